@@ -1,0 +1,78 @@
+#include "config/text_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace sulvaro {
+
+TextReader::TextReader(std::FILE* file)
+    : file_(file), block_(new char[kBlockSize]) {}
+
+// Fills the block from the file; false at the end of the file or on error.
+bool TextReader::refill() {
+  if (ended_) return false;
+  errno = 0;
+  size_t got = std::fread(block_.get(), 1, kBlockSize, file_);
+  if (got == 0) {
+    if (std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
+    ended_ = true;
+    return false;
+  }
+  pos_ = block_.get();
+  end_ = pos_ + got;
+  return true;
+}
+
+// The next byte of the file as it is stored, or kEnd.
+int TextReader::next_raw() {
+  if (pos_ == end_ && !refill()) return kEnd;
+  return static_cast<unsigned char>(*pos_++);
+}
+
+// get() for the bytes that need the text-mode rules and for block ends.
+int TextReader::get_slow() {
+  int c = ended_ ? kEnd : next_raw();
+  if (c == '\r') c = next_raw();  // the byte after a CR is not tested again
+  else if (c == kCtrlZ) c = kEnd;
+  if (c == kEnd) {
+    ended_ = true;
+    eof_ = true;
+    pos_ = end_;  // nothing after the end is delivered
+  }
+  return c;
+}
+
+size_t TextReader::read_line(std::string& out, size_t max) {
+  size_t count = 0;
+  while (count < max) {
+    // Copy the plain bytes of the block in one go.
+    const char* stop = pos_;
+    const char* limit = pos_ + std::min<size_t>(end_ - pos_, max - count);
+    while (stop != limit && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ)
+      ++stop;
+    if (stop != pos_) {
+      out.append(pos_, stop);
+      count += stop - pos_;
+      pos_ = stop;
+      continue;
+    }
+    int c = get();
+    if (c == kEnd) break;
+    out.push_back(static_cast<char>(c));
+    ++count;
+    if (c == '\n') break;
+  }
+  return count;
+}
+
+void fgetline(std::string& line, TextReader& reader) {
+  line.clear();
+  for (int c = reader.get(); c != TextReader::kEnd && c != '\n';
+       c = reader.get()) {
+    line.push_back(static_cast<char>(c));
+  }
+  line.resize(std::strlen(line.c_str()));
+}
+
+}  // namespace sulvaro

@@ -1,0 +1,177 @@
+#include "config/text_reader.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+using namespace std::string_literals;
+
+// A stream holding `bytes`, closed when it goes out of scope.
+struct Stream {
+  explicit Stream(const std::string& bytes) : file(std::tmpfile()) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+  }
+  ~Stream() { std::fclose(file); }
+  std::FILE* file;
+};
+
+// Everything get() delivers.
+std::string deliver(const std::string& bytes) {
+  Stream stream(bytes);
+  TextReader reader(stream.file);
+  std::string out;
+  for (int c = reader.get(); c != TextReader::kEnd; c = reader.get())
+    out.push_back(static_cast<char>(c));
+  return out;
+}
+
+TEST(TextReaderTest, AppliesTheDosTextRules) {
+  struct Case {
+    std::string stored, delivered;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\rb", "ab"},                 // a lone CR vanishes
+      {"a\r\r\nb", "a\r\nb"},         // CR CR LF gives CR LF
+      {"a\r\r\r\n", "a\r\n"},         // CR CR, then CR LF
+      {"ab\r", "ab"},                 // a CR at the very end
+      {"ab\x1a" "cd", "ab"},          // 0x1A ends the data
+      {"\x1a" "abc", ""},
+      {"a\r\x1a" "b\x1a" "c", "a\x1a" "b"},  // after a CR, 0x1A is data
+      {"a\r\x1a\x1a", "a\x1a"},
+      {"\x80\xff\x00z"s, "\x80\xff\x00z"s},  // other bytes pass through
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(deliver(c.stored), c.delivered) << "stored: " << c.stored;
+  }
+}
+
+TEST(TextReaderTest, EofTurnsTrueOnlyWithTheReadThatMeetsTheEnd) {
+  Stream stream("ab");
+  TextReader reader(stream.file);
+  EXPECT_EQ(reader.get(), 'a');
+  EXPECT_EQ(reader.get(), 'b');
+  EXPECT_FALSE(reader.eof());
+  EXPECT_EQ(reader.get(), TextReader::kEnd);
+  EXPECT_TRUE(reader.eof());
+  EXPECT_EQ(reader.get(), TextReader::kEnd);  // sticky
+  EXPECT_EQ(reader.error(), 0);
+}
+
+TEST(TextReaderTest, EndAtCtrlZIsSticky) {
+  Stream stream("a\x1a" "b");
+  TextReader reader(stream.file);
+  EXPECT_EQ(reader.get(), 'a');
+  EXPECT_EQ(reader.get(), TextReader::kEnd);
+  EXPECT_EQ(reader.get(), TextReader::kEnd);
+  std::string line;
+  EXPECT_EQ(reader.read_line(line, 100), 0u);
+}
+
+TEST(TextReaderTest, CrAtTheEndOfABlockAppliesToTheNextBlock) {
+  for (size_t cr_at : {65535u, 65536u, 65534u}) {
+    std::string stored(cr_at, 'x');
+    stored += "\r\r\nyz";
+    std::string expected(cr_at, 'x');
+    expected += "\r\nyz";
+    EXPECT_EQ(deliver(stored), expected) << cr_at;
+  }
+}
+
+// read_line must deliver exactly what get() does, cut at LF and at max.
+TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\x1a', '\x80'};
+  for (int round = 0; round < 300; ++round) {
+    std::string stored;
+    size_t length = random() % (round < 290 ? 60 : 140000);
+    for (size_t i = 0; i < length; ++i) {
+      // 0x1A is rare so that most data runs to its end.
+      char c = alphabet[random() % 6];
+      if (c == '\x1a' && random() % 8 != 0) c = 'a';
+      stored.push_back(c);
+    }
+    size_t max = 1 + random() % 7;
+
+    std::string expected;
+    {
+      Stream stream(stored);
+      TextReader reader(stream.file);
+      for (;;) {
+        std::string piece;
+        int c;
+        while (piece.size() < max && (c = reader.get()) != TextReader::kEnd) {
+          piece.push_back(static_cast<char>(c));
+          if (c == '\n') break;
+        }
+        if (piece.empty()) break;
+        expected += piece + "|";
+      }
+    }
+    std::string got;
+    {
+      Stream stream(stored);
+      TextReader reader(stream.file);
+      std::string piece;
+      while (reader.read_line(piece, max) != 0) {
+        got += piece + "|";
+        piece.clear();
+      }
+    }
+    ASSERT_EQ(got, expected) << "round " << round << ", max " << max;
+  }
+}
+
+TEST(TextReaderTest, ReportsAReadError) {
+  std::FILE* directory = std::fopen("/", "rb");
+  ASSERT_NE(directory, nullptr);
+  TextReader reader(directory);
+  EXPECT_EQ(reader.get(), TextReader::kEnd);
+  EXPECT_TRUE(reader.eof());
+  EXPECT_NE(reader.error(), 0);
+  std::fclose(directory);
+}
+
+TEST(FgetlineTest, ReadsLinesWithoutTheirLf) {
+  Stream stream("one\r\ntwo\n\nlast");
+  TextReader reader(stream.file);
+  std::string line;
+  const char* expected[] = {"one", "two", "", "last", "", ""};
+  for (const char* e : expected) {
+    fgetline(line, reader);
+    EXPECT_EQ(line, e);
+  }
+  EXPECT_TRUE(reader.eof());
+}
+
+TEST(FgetlineTest, LastLineEndingInLfLeavesOneEmptyReadBeforeEof) {
+  Stream stream("a\n");
+  TextReader reader(stream.file);
+  std::string line;
+  fgetline(line, reader);
+  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(reader.eof());
+  fgetline(line, reader);
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(reader.eof());
+}
+
+TEST(FgetlineTest, TextEndsAtNulAndKeepsByteFF) {
+  Stream stream("ab\0cd\nx\xffy\n"s);
+  TextReader reader(stream.file);
+  std::string line;
+  fgetline(line, reader);
+  EXPECT_EQ(line, "ab");
+  fgetline(line, reader);
+  EXPECT_EQ(line, "x\xffy");
+}
+
+}  // namespace
+}  // namespace sulvaro

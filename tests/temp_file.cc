@@ -1,0 +1,39 @@
+#include "temp_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace sulvaro::testing {
+
+TempFile::TempFile(std::string_view contents) {
+  static std::atomic<int> counter{0};
+  path_ = (std::filesystem::temp_directory_path() /
+           ("sulvaro-test-" + std::to_string(::getpid()) + "-" +
+            std::to_string(counter++)))
+              .string();
+  write_file(path_, contents);
+}
+
+TempFile::~TempFile() { std::remove(path_.c_str()); }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+void write_file(const std::string& path, std::string_view contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace sulvaro::testing

@@ -1,0 +1,32 @@
+// Files for tests, removed when the test ends.
+#ifndef SULVARO_TESTS_TEMP_FILE_H_
+#define SULVARO_TESTS_TEMP_FILE_H_
+
+#include <string>
+#include <string_view>
+
+namespace sulvaro::testing {
+
+// A file holding the given bytes, under the system's temporary folder.
+class TempFile {
+ public:
+  explicit TempFile(std::string_view contents);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The whole contents of the file at `path`.
+std::string read_file(const std::string& path);
+
+// Writes `contents` to `path`, replacing the file.
+void write_file(const std::string& path, std::string_view contents);
+
+}  // namespace sulvaro::testing
+
+#endif  // SULVARO_TESTS_TEMP_FILE_H_
