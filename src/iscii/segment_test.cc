@@ -1,1 +1,76 @@
+#include "iscii/segment.h"
+
+#include <string>
+
+#include "fixture_table.h"
 #include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+// Every syllable the cuts below should produce has its own bracketed
+// glyph string, so a wrong cut shows as different brackets (or as the
+// fallback's pieces).  C = KA B3, S = AA DA / I DB, M = anusvara A2,
+// N = nukta E9, H = halant E8, V = A A4.
+const MapTable& cut_table() {
+  static const MapTable table = testing::make_table({
+      {"\xb3", "[k]"},
+      {"\xb3\xda", "[kA]"},
+      {"\xb3\xda\xa2", "[kAM]"},
+      {"\xb3\xe8\xb3\xe8\xb3\xda", "[kkkA]"},
+      {"\xb3\xe9\xda", "[qA]"},
+      {"\xb3\xe8", "[k-]"},
+      {"\xb3\xdb\xe9", "[kL]"},
+      {"\xe9", "[N]"},
+      {"\xe8", "[H]"},
+      {"\xa4", "[a]"},
+      {"\xa1\xe9", "[OM]"},
+      {"\xa1\xa2", "[~M]"},
+      {"\xa2", "[M]"},
+      {"\xd9", "[INV]"},
+      {"\xda\xa2", "[AM]"},
+      {"\xea", "[.]"},
+  });
+  return table;
+}
+
+TEST(Iscii2fontTest, CutsRunsIntoSyllables) {
+  struct Case {
+    const char* what;
+    std::string run, glyphs;
+  } cases[] = {
+      {"empty run", "", ""},
+      {"C S M C", "\xb3\xda\xa2\xb3", "[kAM][k]"},
+      {"C H C H C S", "\xb3\xe8\xb3\xe8\xb3\xda", "[kkkA]"},
+      {"C N S", "\xb3\xe9\xda", "[qA]"},
+      {"C S N, S not nukta-combining", "\xb3\xda\xe9", "[kA][N]"},
+      {"C S N, S nukta-combining", "\xb3\xdb\xe9", "[kL]"},
+      {"V N, V not exceptional", "\xa4\xe9", "[a][N]"},
+      {"C H V C C", "\xb3\xe8\xa4\xb3\xb3", "[k-][a][k][k]"},
+      {"candrabindu, nukta", "\xa1\xe9", "[OM]"},
+      {"candrabindu, modifier", "\xa1\xa2", "[~M]"},
+      {"candrabindu, nukta, modifier", "\xa1\xe9\xa2", "[OM][M]"},
+      {"trailing C H", "\xb3\xda\xb3\xe8", "[kA][k-]"},
+      {"C H M leaves no halant behind", "\xb3\xe8\xa2\xb3",
+       "[k-][M][k]"},  // [C H M] is not in the table: tail M, pair C H
+      {"INV between consonants", "\xb3\xd9\xb3", "[k][INV][k]"},
+      {"leading vowel sign with modifier, halant, nukta",
+       "\xda\xa2\xe8\xe9", "[AM][H][N]"},
+      {"danda stands alone", "\xea\xea", "[.][.]"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "x";  // iscii2font appends
+    iscii2font(c.run, cut_table(), out);
+    EXPECT_EQ(out, "x" + c.glyphs) << c.what;
+  }
+}
+
+TEST(Iscii2fontTest, GlyphTextHasNoLengthLimit) {
+  MapTable table = testing::make_table({{"\xb3", std::string(500, 'g')}});
+  std::string out;
+  iscii2font(std::string(100, '\xb3'), table, out);
+  EXPECT_EQ(out, std::string(50000, 'g'));
+}
+
+}  // namespace
+}  // namespace sulvaro
