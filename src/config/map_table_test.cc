@@ -116,6 +116,7 @@ TEST(LoadMapTableTest, ReportsAFileThatCannotBeRead) {
 
 // The C library's own answer, for comparison.
 const MapEntry* c_bsearch(const MapTable& table, const std::string& key) {
+  if (table.entries.empty()) return nullptr;  // bsearch takes no null array
   std::vector<const char*> keys;
   for (const MapEntry& e : table.entries) keys.push_back(e.key.c_str());
   const char* wanted = key.c_str();

@@ -1,1 +1,109 @@
+#include "render/line_splitter.h"
+
+#include <string>
+#include <vector>
+
+#include "fixture_table.h"
 #include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+using namespace std::string_literals;
+
+// KA (B3) is k, TA (C2) is t, BA (CA) is b; the punctuation list holds
+// the comma, and in some tests the angle bracket.
+Config make_config(const char* roman, const char* punctuation = ",") {
+  Config config;
+  config.indian_fnt_nm = "F";
+  config.roman_fnt_nm = roman;
+  config.table = testing::make_table(
+      {{"\xb3", "k"}, {"\xc2", "t"}, {"\xca", "b"}});
+  for (const char* p = punctuation; *p != '\0'; ++p) config.punc_lst.set(*p);
+  return config;
+}
+
+std::string render(const Config& config, const std::vector<std::string>& lines,
+                   MarkupFlags& flags) {
+  std::string all, output, buffer;
+  for (const std::string& line : lines) {
+    string2glyphs(config, line, output, flags, buffer);
+    all += output;
+  }
+  return all;
+}
+
+TEST(String2glyphsTest, TwoFontLine) {
+  MarkupFlags flags;
+  EXPECT_EQ(render(make_config("R"), {"\xb3 \xc2, xy \xca\n"}, flags),
+            "<FONT FACE=\"F\">k t, </FONT>xy <FONT FACE=\"F\">b\n");
+  EXPECT_TRUE(flags.font_flag);
+  EXPECT_TRUE(flags.head_flag && flags.body_flag);
+}
+
+TEST(String2glyphsTest, Cases) {
+  struct Case {
+    const char* what;
+    const char* roman;  // "F" for same-font mode
+    const char* punctuation;
+    std::vector<std::string> lines;
+    std::string output;
+  } cases[] = {
+      {"an empty line", "R", ",", {"\n"}, "\n"},
+      {"leading blanks and punctuation, then one text run", "R", ",",
+       {" \t,x, <b> y\n"}, " \t,x, <b> y\n"},
+      {"an element spans blanks and line ends", "R", ",",
+       {"\xb3\t\xc2\n", "\xca\n", "x\n"},
+       "<FONT FACE=\"F\">k\tt\nb\n</FONT>x\n"},
+      {"listed punctuation does not close the element", "R", ",",
+       {"\xb3,\xc2.x\n"}, "<FONT FACE=\"F\">k,t</FONT>.x\n"},
+      {"same-font mode opens one element before any head or body", "F", ",",
+       {"a \xb3 b \xc2\n", "\xca\n"}, "a <FONT FACE=\"F\">k b t\nb\n"},
+      {"same-font mode: after the body start, no element here", "F", ",",
+       {"<BODY>\n", "\xb3\n"}, "<BODY>\n\n<FONT FACE = \"F\">\nk\n"},
+      {"an opened element hides a later body start tag", "R", ",",
+       {"\xb3\n", "<BODY>\n"}, "<FONT FACE=\"F\">k\n</FONT><BODY>\n"},
+      {"empty glyph text still opens the element", "R", ",",
+       {"\xd9\n"}, "<FONT FACE=\"F\">\n"},
+      {"ISCII inside a tag splits it", "R", ",",
+       {"<IMG ALT=\"\xb3\">\n"},
+       "<IMG ALT=\"<FONT FACE=\"F\">k</FONT>\">\n"},
+      {"a listed angle bracket hides a tag at the start of a stretch", "F",
+       "<", {"<BODY>\n", "x<BODY>\n"},
+       "<BODY>\nx<BODY>\n\n<FONT FACE = \"F\">\n"},
+      {"a NUL ends runs and is copied alone", "R", ",",
+       {"x\0y\0\xb3\0\xc2\0<BODY>\0\n"s},
+       "x\0y\0<FONT FACE=\"F\">k\0t\0</FONT><BODY>\0\n"s},
+  };
+  for (const Case& c : cases) {
+    MarkupFlags flags;
+    EXPECT_EQ(render(make_config(c.roman, c.punctuation), c.lines, flags),
+              c.output)
+        << c.what;
+  }
+}
+
+TEST(String2glyphsTest, ReplacesWhatTheOutputHeld) {
+  Config config = make_config("R");
+  MarkupFlags flags;
+  std::string output = "old", buffer;
+  string2glyphs(config, "x\n", output, flags, buffer);
+  EXPECT_EQ(output, "x\n");
+}
+
+TEST(String2glyphsDeathTest, RunsOfAThousandBytesEndTheProgram) {
+  Config config = make_config("R");
+  MarkupFlags flags;
+  std::string output, buffer;
+  string2glyphs(config, std::string(999, '\xb3'), output, flags, buffer);
+  string2glyphs(config, std::string(998, 'x') + "\n", output, flags, buffer);
+  EXPECT_EXIT(string2glyphs(config, std::string(1000, '\xb3'), output, flags,
+                            buffer),
+              ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(string2glyphs(config, std::string(999, 'x') + "\n", output,
+                            flags, buffer),
+              ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace sulvaro

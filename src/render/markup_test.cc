@@ -1,1 +1,104 @@
+#include "render/markup.h"
+
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+Config fonts(const char* indian, const char* roman) {
+  Config config;
+  config.indian_fnt_nm = indian;
+  config.roman_fnt_nm = roman;
+  return config;
+}
+
+// The output of a sequence of runs, each handled in turn.
+std::string handle_all(const Config& config,
+                       const std::vector<std::string>& runs,
+                       MarkupFlags& flags) {
+  std::string output;
+  for (std::string run : runs) handle_ascii(config, run, output, flags);
+  return output;
+}
+
+const char kHidden[] =
+    "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"F\" "
+    "MAXLENGTH=\"25\"><BR>";
+
+TEST(HandleAsciiTest, SameFontDocument) {
+  MarkupFlags flags;
+  std::string output = handle_all(
+      fonts("F", "F"),
+      {"<HTML>\n", "<HEAD>\n", "<TITLE>t</TITLE>\n", "</HEAD>\n", "<BODY>\n",
+       "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"},
+      flags);
+  EXPECT_EQ(output,
+            "<HTML>\n<HEAD>\n\n<FONT FACE=\"F\">\n<TITLE>t</TITLE>\n"
+            "\n</FONT>\n</HEAD>\n<BODY>\n\n<FONT FACE = \"F\">\ntext\n"
+            "<HEAD>\n\n</FONT>\n</BODY>\n\n</FONT>\n</HTML>\n"
+            "\n</FONT>\n</HEAD>\n");
+  EXPECT_TRUE(flags.html_flag && flags.head_flag && flags.body_flag);
+  EXPECT_FALSE(flags.font_flag || flags.form_flag);
+}
+
+TEST(HandleAsciiTest, TwoFontModeAddsNoFontElements) {
+  MarkupFlags flags;
+  EXPECT_EQ(handle_all(fonts("F", "R"),
+                       {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n",
+                        "</HTML>\n"},
+                       flags),
+            "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
+}
+
+TEST(HandleAsciiTest, OneRulePerRun) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> runs;
+    std::string output;
+    bool html, head, body, form;
+  } cases[] = {
+      {"document and head start on one line: only the document is noted",
+       {"<HTML><HEAD>\n"}, "<HTML><HEAD>\n", true, false, false, false},
+      {"a later head start tag is still noted",
+       {"<HTML><HEAD>\n", "<HEAD>\n"},
+       "<HTML><HEAD>\n<HEAD>\n\n<FONT FACE=\"F\">\n", true, true, false,
+       false},
+      {"a base tag hides a document start tag",
+       {"<iBASE x><iHTML>\n"}, " <BASE x><iHTML>\n", false, false, false,
+       false},
+      {"an i-prefixed document tag once one was noted stays as it is",
+       {"<iHTML>\n", "<iHTML></iHTML>\n"},
+       " <HTML>\n\n</FONT>\n<iHTML> </HTML>\n", true, false, false, false},
+      {"a body start tag marks the head too",
+       {"<BODY>\n", "<HEAD>\n"}, "<BODY>\n\n<FONT FACE = \"F\">\n<HEAD>\n",
+       false, true, true, false},
+      {"form start and SUBMIT in one run only set the flag",
+       {"<FORM><INPUT TYPE=SUBMIT>\n"}, "<FORM><INPUT TYPE=SUBMIT>\n", false,
+       false, false, true},
+      {"SUBMIT after a form gets the hidden field, every time",
+       {"<FORM>\n", "<INPUT TYPE=SUBMIT>\n", "Submitted\n"},
+       std::string("<FORM>\n<INPUT TYPE=SUBMIT>\n") + kHidden +
+           "Submitted\n" + kHidden,
+       false, false, false, true},
+      {"SUBMIT before any form gets nothing",
+       {"SUBMIT\n"}, "SUBMIT\n", false, false, false, false},
+      {"an end tag rule comes before SUBMIT",
+       {"<FORM>\n", "SUBMIT</BODY>\n"}, "<FORM>\n\n</FONT>\nSUBMIT</BODY>\n",
+       false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    MarkupFlags flags;
+    EXPECT_EQ(handle_all(fonts("F", "F"), c.runs, flags), c.output) << c.what;
+    EXPECT_EQ(flags.html_flag, c.html) << c.what;
+    EXPECT_EQ(flags.head_flag, c.head) << c.what;
+    EXPECT_EQ(flags.body_flag, c.body) << c.what;
+    EXPECT_EQ(flags.form_flag, c.form) << c.what;
+    EXPECT_FALSE(flags.font_flag) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro

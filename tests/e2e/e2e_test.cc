@@ -1,1 +1,159 @@
+// Runs the built sulvaro binary and compares its output bytes exactly.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "gtest/gtest.h"
+#include "temp_file.h"
+
+namespace sulvaro {
+namespace {
+
+using testing::read_file;
+using testing::TempFile;
+
+const std::string kFixtures = SULVARO_FIXTURES;
+
+struct RunResult {
+  int status;
+  std::string out, err;
+};
+
+// Runs `sulvaro ARGS < stdin_path` in the fixture folder.  `out_path`
+// replaces the captured standard output when given.
+RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
+                const std::string& out_path = "") {
+  TempFile out(""), err("");
+  std::string command = "cd '" + kFixtures + "' && '" SULVARO_BINARY "' " +
+                        args + " < '" + stdin_path + "' > '" +
+                        (out_path.empty() ? out.path() : out_path) +
+                        "' 2> '" + err.path() + "'";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status)) << command;
+  return {WEXITSTATUS(status), read_file(out.path()), read_file(err.path())};
+}
+
+RunResult run_with_input(const std::string& args, const std::string& input) {
+  TempFile in(input);
+  return run_sulvaro(args, in.path());
+}
+
+struct Fixture {
+  const char* name;
+  const char* fontspec;
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+class FixtureTest : public ::testing::TestWithParam<Fixture> {};
+
+// cases/NAME.in rendered with FONTSPEC must give cases/NAME.out.
+TEST_P(FixtureTest, OutputMatches) {
+  const Fixture& f = GetParam();
+  std::string in = kFixtures + "/cases/" + f.name + ".in";
+  RunResult run = run_sulvaro(f.fontspec, in);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, read_file(kFixtures + "/cases/" + f.name + ".out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixtureTest,
+    ::testing::Values(Fixture{"same-document", "same.fontspec"},
+                      Fixture{"two-font-line", "two.fontspec"},
+                      Fixture{"form-submit", "same.fontspec"},
+                      Fixture{"i-prefixed", "same.fontspec"},
+                      Fixture{"one-rule-per-run", "same.fontspec"},
+                      Fixture{"bracket-punctuation", "bracket.fontspec"},
+                      Fixture{"same-font-plain", "same.fontspec"},
+                      Fixture{"no-iscii", "same.fontspec"},
+                      Fixture{"control-bytes", "two.fontspec"},
+                      Fixture{"nul-in-line", "two.fontspec"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+TEST(EndToEndTest, EmptyInputGivesNoOutput) {
+  for (const char* fontspec : {"same.fontspec", "two.fontspec"}) {
+    RunResult run = run_with_input(fontspec, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(EndToEndTest, LongLinesAreRenderedInPieces) {
+  // 997 bytes of text, then a body start tag that the cut at 999 splits,
+  // then ISCII KA + AA pairs that the cut at 1,998 splits: "k" and "A"
+  // instead of "kA", and the body tag is not recognised.
+  std::string line = std::string(997, 'x') + "<BODY>";
+  std::string glyphs;
+  while (line.size() < 2000) {
+    line += "\xb3\xda";
+    glyphs += "kA";
+  }
+  ASSERT_EQ(line.size(), 2001u);
+  RunResult run = run_with_input("same.fontspec", line + "\n");
+  EXPECT_EQ(run.status, 0);
+  std::string expected_glyphs = glyphs.substr(0, glyphs.size() - 2) + "k";
+  EXPECT_EQ(run.out, std::string(997, 'x') + "<BODY>" +
+                         "<FONT FACE=\"F\">" + expected_glyphs + "A\n</FONT>");
+
+  // A 999-byte line: its LF comes as a piece of its own.
+  run = run_with_input("two.fontspec", std::string(999, 'y') + "\nz\n");
+  EXPECT_EQ(run.out, std::string(999, 'y') + "\nz\n");
+}
+
+TEST(EndToEndTest, UsageWithoutArgument) {
+  RunResult run = run_with_input("", "ignored\n");
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "Usage : sulvaro.out <map_file_path>\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
+  TempFile no_table("F\nF\nno-such.table\n");
+  TempFile empty_table_path("F\nF\n");
+  struct Case {
+    std::string args, err;
+  } cases[] = {
+      {"no-such.fontspec", "no-such.fontspec: No such file or directory\n"},
+      {"''", ": No such file or directory\n"},
+      {"cases", "cases: Is a directory\n"},
+      {"'" + no_table.path() + "'", "no-such.table: No such file or directory\n"},
+      {"'" + empty_table_path.path() + "'", ": No such file or directory\n"},
+      {"same.fontspec extra-arguments-are-ignored", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult run = run_with_input(c.args, "x\n");
+    EXPECT_EQ(run.err, c.err) << c.args;
+    if (c.err.empty()) {
+      EXPECT_EQ(run.status, 0) << c.args;
+      EXPECT_EQ(run.out, "x\n") << c.args;
+    } else {
+      EXPECT_EQ(run.status, 1) << c.args;
+      EXPECT_EQ(run.out, "") << c.args;
+    }
+  }
+}
+
+TEST(EndToEndTest, WriteErrorIsReported) {
+  TempFile in("x\n");
+  RunResult run = run_sulvaro("two.fontspec", in.path(), "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro: write error: No space left on device\n");
+}
+
+TEST(EndToEndTest, ReadErrorIsReported) {
+  RunResult run = run_sulvaro("two.fontspec", "/");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "sulvaro: standard input: Is a directory\n");
+}
+
+}  // namespace
+}  // namespace sulvaro
