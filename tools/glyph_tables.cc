@@ -11,13 +11,26 @@ namespace {
 enum : unsigned char {
   kCandrabindu = 0xA1,
   kAnusvara = 0xA2,
+  kVisarga = 0xA3,
+  kVowelA = 0xA4,
   kVowelI = 0xA6,
   kVowelII = 0xA7,
   kVowelVocalicR = 0xAA,
   kInv = 0xD9,
+  kFirstConsonant = 0xB3,
+  kDda = 0xBF,
+  kDdha = 0xC0,
+  kLa = 0xD1,
+  kLla = 0xD2,
+  kHa = 0xD8,
+  kLastConsonant = kHa,
+  kFirstSign = 0xDA,
   kSignI = 0xDB,
   kSignII = 0xDC,
+  kSignU = 0xDD,
+  kSignUU = 0xDE,
   kSignVocalicR = 0xDF,
+  kLastSign = 0xE7,
   kHalant = 0xE8,
   kNukta = 0xE9,
   kDanda = 0xEA,
@@ -27,6 +40,9 @@ constexpr char32_t kDevanagari = 0x0900;  // the other blocks follow at 0x80
 constexpr char32_t kDevanagariDanda = 0x0964;  // shared by all nine scripts
 constexpr char32_t kZwnj = 0x200C;
 constexpr char32_t kZwj = 0x200D;
+constexpr int kGurmukhi = 2;
+constexpr char32_t kGurmukhiTippi = 0x0A70;
+constexpr char32_t kGurmukhiRra = 0x0A5C;
 
 // The code chart: the offset in the Devanagari block (and so in every
 // Indic block) of each letter and sign, 0 for unassigned bytes.
@@ -180,6 +196,39 @@ std::string glyph_map_table(const Script& script) {
   }
   for (unsigned char consonant : layout.nukta_consonants)
     add({consonant, kNukta}, utf8({letter(consonant), letter(kNukta)}));
+  if (script.version == kGurmukhi) {
+    // Gurmukhi writes the anusvara as tippi after a consonant (with its
+    // inherent vowel), the vowels A and I, and the vowel signs I, U and UU;
+    // as ICU does, LA and LLA keep the bindi.
+    for (int b = kFirstConsonant; b <= kLastConsonant; ++b) {
+      auto consonant = static_cast<unsigned char>(b);
+      if (has(consonant) && consonant != kLa && consonant != kLla)
+        add({consonant, kAnusvara}, utf8({letter(consonant), kGurmukhiTippi}));
+    }
+    for (unsigned char b : {kVowelA, kVowelI, kSignI, kSignU, kSignUU})
+      add({b, kAnusvara}, utf8({letter(b), kGurmukhiTippi}));
+    // DDA and DDHA with a nukta are written RRA, and RRA + subjoined HA.
+    // RRA is no DDA + nukta to Unicode, so the fallback cannot build it
+    // from its bytes: the syllables it starts are keys of their own.
+    const std::string rra = utf8({kGurmukhiRra});
+    const std::string rra_ha = utf8({kGurmukhiRra, letter(kHalant), letter(kHa)});
+    for (auto [consonant, text] : {std::pair{kDda, rra}, {kDdha, rra_ha}}) {
+      add({consonant, kNukta}, text);
+      for (int b = kFirstSign; b <= kLastSign; ++b) {
+        auto sign = static_cast<unsigned char>(b);
+        if (!has(sign)) continue;
+        add({consonant, kNukta, sign}, text + utf8({letter(sign)}));
+        for (unsigned char modifier : {kCandrabindu, kAnusvara, kVisarga}) {
+          std::string sign_modifier = records.count({char(sign), char(modifier)})
+              ? records[{char(sign), char(modifier)}]
+              : utf8({letter(sign), letter(modifier)});
+          add({consonant, kNukta, sign, modifier}, text + sign_modifier);
+        }
+      }
+      for (unsigned char modifier : {kCandrabindu, kAnusvara, kVisarga})
+        add({consonant, kNukta, modifier}, text + utf8({letter(modifier)}));
+    }
+  }
   add({kHalant, kHalant}, utf8({letter(kHalant), kZwnj}));  // explicit
   add({kHalant, kNukta}, utf8({letter(kHalant), kZwj}));    // soft
 
