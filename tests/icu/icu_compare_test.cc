@@ -368,5 +368,43 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
               total_compared, total_known);
 }
 
+// The bundled example pages were made from Unicode sources: converting
+// them must give the sources back, but for the markup the program adds.
+TEST(ExamplePagesTest, ConvertBackToTheirUnicodeSources) {
+  const std::string root = SULVARO_SOURCE_DIR;
+  for (const char* script : kScripts) {
+    SCOPED_TRACE(script);
+    const std::string page = root + "/examples/" + script;
+    TempFile out("");
+    std::string command = "cd '" + root + "' && '" + SULVARO_BINARY + "' '" +
+                          page + ".fontspec' < '" + page + ".html' > '" +
+                          out.path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string output = read_file(out.path());
+
+    std::string face = read_file(page + ".fontspec");
+    face = face.substr(0, face.find('\n'));
+    for (const std::string& added : {
+             "\n<FONT FACE=\"" + face + "\">\n",
+             "\n<FONT FACE = \"" + face + "\">\n",
+             std::string("\n</FONT>\n"),
+             "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"" +
+                 face + "\" MAXLENGTH=\"25\"><BR>",
+             "<FONT FACE=\"" + face + "\">",
+         }) {
+      for (size_t at; (at = output.find(added)) != std::string::npos;)
+        output.erase(at, added.size());
+    }
+    const std::string close = "</FONT>";
+    if (output.size() >= close.size() &&
+        output.compare(output.size() - close.size(), close.size(), close) == 0)
+      output.resize(output.size() - close.size());
+
+    std::string source = read_file(root + "/examples/source/" + script + ".html");
+    EXPECT_EQ(hex(nfc(icu::UnicodeString::fromUTF8(output))),
+              hex(nfc(icu::UnicodeString::fromUTF8(source))));
+  }
+}
+
 }  // namespace
 }  // namespace sulvaro
