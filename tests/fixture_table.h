@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/map_table.h"
 
@@ -14,13 +15,11 @@ namespace sulvaro::testing {
 // A table of the given records, sorted as a table file must be.
 inline MapTable make_table(
     std::initializer_list<std::pair<std::string, std::string>> records) {
+  std::vector<std::pair<std::string, std::string>> sorted(records);
+  std::sort(sorted.begin(), sorted.end());
   MapTable table;
-  for (const auto& [key, glyphs] : records) {
-    table.entries.push_back({key, glyphs});
-    table.longest_key = std::max(table.longest_key, key.size());
-  }
-  std::sort(table.entries.begin(), table.entries.end(),
-            [](const MapEntry& a, const MapEntry& b) { return a.key < b.key; });
+  for (const auto& [key, glyphs] : sorted) table.add(key, glyphs);
+  table.build_index();
   return table;
 }
 

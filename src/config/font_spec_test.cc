@@ -80,8 +80,8 @@ TEST(GetFntSpecTest, DefaultsAndCrLfLines) {
   Config config;
   EXPECT_EQ(get_fnt_spec(spec.path(), config), 2);
   EXPECT_TRUE(config.same_font());
-  EXPECT_EQ(config.table.entries[1].key, "\xb4");
-  EXPECT_EQ(config.table.entries[1].glyphs, "kha");
+  EXPECT_EQ(config.table.entries()[1].key, "\xb4");
+  EXPECT_EQ(config.table.entries()[1].glyphs, "kha");
   EXPECT_EQ(members(config.punc_lst), "");
 }
 

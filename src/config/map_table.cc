@@ -40,10 +40,10 @@ int load_map_table(const std::string& filename, std::string_view dlmt,
     fgetline(line, reader);
     std::string_view key, glyphs;
     if (line.empty() || !split_map_line(line, dlmt, key, glyphs)) continue;
-    table.entries.push_back({std::string(key), std::string(glyphs)});
-    table.longest_key = std::max(table.longest_key, key.size());
+    table.add(key, glyphs);
     ++count;
   }
+  table.build_index();
   std::fclose(file);
   if (reader.error() != 0) {
     report_error(filename, reader.error());
@@ -52,9 +52,47 @@ int load_map_table(const std::string& filename, std::string_view dlmt,
   return count;
 }
 
-const MapEntry* map_lookup(const MapTable& table, std::string_view key) {
-  const MapEntry* base = table.entries.data();
-  for (size_t lim = table.entries.size(); lim != 0; lim >>= 1) {
+namespace {
+
+constexpr size_t kShortKeySlots = 256 + 256 * 256;
+
+// Where a key of one or two bytes has its slot.
+size_t short_key_slot(std::string_view key) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(key[i]); };
+  return key.size() == 1 ? byte(0) : 256 + byte(0) * 256 + byte(1);
+}
+
+}  // namespace
+
+void MapTable::add(std::string_view key, std::string_view glyphs) {
+  entries_.push_back({std::string(key), std::string(glyphs)});
+  longest_key_ = std::max(longest_key_, key.size());
+  indexed_ = false;
+  short_keys_.clear();
+  long_keys_.clear();
+}
+
+void MapTable::build_index() {
+  // A key that no record holds is never found, so the index needs only
+  // the search's answer for the keys the records hold.
+  short_keys_.assign(kShortKeySlots, 0);
+  long_keys_.clear();
+  for (const MapEntry& entry : entries_) {
+    const MapEntry* found = bsearch(entry.key);
+    uint32_t number =
+        found == nullptr ? 0 : static_cast<uint32_t>(found - entries_.data()) + 1;
+    if (entry.key.size() <= 2) {
+      short_keys_[short_key_slot(entry.key)] = number;
+    } else {
+      long_keys_.emplace(entry.key, number);
+    }
+  }
+  indexed_ = true;
+}
+
+const MapEntry* MapTable::bsearch(std::string_view key) const {
+  const MapEntry* base = entries_.data();
+  for (size_t lim = entries_.size(); lim != 0; lim >>= 1) {
     const MapEntry* probe = base + (lim >> 1);
     // string_view compares bytes as unsigned, as strcmp does.
     int order = key.compare(probe->key);
@@ -65,6 +103,20 @@ const MapEntry* map_lookup(const MapTable& table, std::string_view key) {
     }
   }
   return nullptr;
+}
+
+const MapEntry* map_lookup(const MapTable& table, std::string_view key) {
+  if (!table.indexed_) return table.bsearch(key);
+  uint32_t number = 0;
+  if (key.size() == 1 || key.size() == 2) {
+    number = table.short_keys_[short_key_slot(key)];
+  } else if (key.size() > table.longest_key_) {
+    return nullptr;
+  } else if (auto found = table.long_keys_.find(key);
+             found != table.long_keys_.end()) {
+    number = found->second;
+  }
+  return number == 0 ? nullptr : &table.entries_[number - 1];
 }
 
 }  // namespace sulvaro

@@ -47,7 +47,7 @@ TEST(SplitMapLineTest, SplitsAsStrtokDoes) {
 
 std::vector<std::pair<std::string, std::string>> records(const MapTable& t) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const MapEntry& e : t.entries) out.emplace_back(e.key, e.glyphs);
+  for (const MapEntry& e : t.entries()) out.emplace_back(e.key, e.glyphs);
   return out;
 }
 
@@ -82,7 +82,7 @@ TEST(LoadMapTableTest, TakesLongFieldsAndManyRecordsWhole) {
   TempFile file(contents);
   MapTable table;
   ASSERT_EQ(load_map_table(file.path(), ":", table), kRecords + 1);
-  EXPECT_EQ(table.longest_key, long_key.size());
+  EXPECT_EQ(table.longest_key(), long_key.size());
   const MapEntry* entry = map_lookup(table, long_key);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->glyphs, long_glyphs);
@@ -116,9 +116,10 @@ TEST(LoadMapTableTest, ReportsAFileThatCannotBeRead) {
 
 // The C library's own answer, for comparison.
 const MapEntry* c_bsearch(const MapTable& table, const std::string& key) {
-  if (table.entries.empty()) return nullptr;  // bsearch takes no null array
+  const std::vector<MapEntry>& entries = table.entries();
+  if (entries.empty()) return nullptr;  // bsearch takes no null array
   std::vector<const char*> keys;
-  for (const MapEntry& e : table.entries) keys.push_back(e.key.c_str());
+  for (const MapEntry& e : entries) keys.push_back(e.key.c_str());
   const char* wanted = key.c_str();
   auto compare = [](const void* a, const void* b) {
     return std::strcmp(*static_cast<const char* const*>(a),
@@ -127,7 +128,7 @@ const MapEntry* c_bsearch(const MapTable& table, const std::string& key) {
   void* found = std::bsearch(&wanted, keys.data(), keys.size(),
                              sizeof(const char*), compare);
   if (found == nullptr) return nullptr;
-  return &table.entries[static_cast<const char**>(found) - keys.data()];
+  return &entries[static_cast<const char**>(found) - keys.data()];
 }
 
 TEST(MapLookupTest, ProbesExactlyAsBsearchDoes) {
@@ -142,20 +143,29 @@ TEST(MapLookupTest, ProbesExactlyAsBsearchDoes) {
     return key;
   };
   for (int round = 0; round < 400; ++round) {
+    std::vector<std::string> keys(random() % 60);
+    for (std::string& key : keys) key = random_key();
+    if (round % 2 == 0) std::sort(keys.begin(), keys.end());
     MapTable table;
-    size_t size = random() % 60;
-    for (size_t i = 0; i < size; ++i)
-      table.entries.push_back({random_key(), std::to_string(i)});
-    if (round % 2 == 0) {
-      std::stable_sort(table.entries.begin(), table.entries.end(),
-                       [](const MapEntry& a, const MapEntry& b) {
-                         return std::strcmp(a.key.c_str(), b.key.c_str()) < 0;
-                       });
-    }
+    for (size_t i = 0; i < keys.size(); ++i)
+      table.add(keys[i], std::to_string(i));
+    // With the index and without it, and in a copy of the indexed table.
+    MapTable indexed = table;
+    indexed.build_index();
+    MapTable copy = indexed;
+    indexed = copy;
     for (int probe = 0; probe < 40; ++probe) {
-      std::string key = random_key();
-      ASSERT_EQ(map_lookup(table, key), c_bsearch(table, key))
+      // Often a key the table holds, so that duplicates are looked up.
+      std::string key = keys.empty() || random() % 2 == 0
+                            ? random_key()
+                            : keys[random() % keys.size()];
+      const MapEntry* expected = c_bsearch(table, key);
+      ASSERT_EQ(map_lookup(table, key), expected)
           << "round " << round << ", key " << key;
+      const MapEntry* found = map_lookup(indexed, key);
+      ASSERT_EQ(found == nullptr ? -1 : found - indexed.entries().data(),
+                expected == nullptr ? -1 : expected - table.entries().data())
+          << "indexed, round " << round << ", key " << key;
     }
   }
 }

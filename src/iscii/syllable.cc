@@ -19,8 +19,8 @@ void error_default(std::string_view wrd, const MapTable& table,
   // Tails longer than every key cannot be found and are not looked up.
   const MapEntry* tail = nullptr;
   size_t left_boundary = 0;
-  if (wrd.size() > table.longest_key)
-    left_boundary = wrd.size() - table.longest_key;
+  if (wrd.size() > table.longest_key())
+    left_boundary = wrd.size() - table.longest_key();
   for (; left_boundary < wrd.size(); ++left_boundary) {
     tail = map_lookup(table, wrd.substr(left_boundary));
     if (tail != nullptr) break;
