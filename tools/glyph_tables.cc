@@ -147,6 +147,73 @@ bool contains(std::string_view bytes, unsigned char b) {
   return bytes.find(static_cast<char>(b)) != std::string_view::npos;
 }
 
+// The letters of one script's Unicode block, by ISCII byte.
+struct Letters {
+  explicit Letters(int version)
+      : layout(kLayouts[version]), block(kDevanagari + 0x80 * version) {}
+
+  // Whether the block has the letter or sign of ISCII byte `b`.
+  bool has(unsigned char b) const {
+    return b >= 0xA0 && kChart[b - 0xA0] != 0 && !contains(layout.absent, b);
+  }
+  char32_t of(unsigned char b) const { return block + kChart[b - 0xA0]; }
+
+  const Layout& layout;
+  const char32_t block;
+};
+
+// The table's records, ordered by key bytes as the program's binary
+// search needs.
+using Records = std::map<std::string, std::string>;
+
+void add(Records& records, std::initializer_list<unsigned char> key,
+         std::string text) {
+  records[std::string(key.begin(), key.end())] = std::move(text);
+}
+
+// Gurmukhi's own spellings, as ICU's converter has them.
+void add_gurmukhi_records(const Letters& letters, Records& records) {
+  // The anusvara is tippi after a consonant (with its inherent vowel), the
+  // vowels A and I, and the vowel signs I, U and UU; LA and LLA keep the
+  // bindi.
+  for (int b = kFirstConsonant; b <= kLastConsonant; ++b) {
+    auto consonant = static_cast<unsigned char>(b);
+    if (letters.has(consonant) && consonant != kLa && consonant != kLla)
+      add(records, {consonant, kAnusvara},
+          utf8({letters.of(consonant), kGurmukhiTippi}));
+  }
+  for (unsigned char b : {kVowelA, kVowelI, kSignI, kSignU, kSignUU})
+    add(records, {b, kAnusvara}, utf8({letters.of(b), kGurmukhiTippi}));
+
+  // DDA and DDHA with a nukta are RRA, and RRA + subjoined HA.  To Unicode
+  // RRA is no DDA + nukta, so the fallback cannot build it from its bytes:
+  // the syllables it starts with are keys of their own.
+  const std::string rra = utf8({kGurmukhiRra});
+  const std::string rra_ha =
+      utf8({kGurmukhiRra, letters.of(kHalant), letters.of(kHa)});
+  const unsigned char modifiers[] = {kCandrabindu, kAnusvara, kVisarga};
+  for (auto [consonant, text] : {std::pair{kDda, rra}, {kDdha, rra_ha}}) {
+    add(records, {consonant, kNukta}, text);
+    for (unsigned char modifier : modifiers)
+      add(records, {consonant, kNukta, modifier},
+          text + utf8({letters.of(modifier)}));
+    for (int b = kFirstSign; b <= kLastSign; ++b) {
+      auto sign = static_cast<unsigned char>(b);
+      if (!letters.has(sign)) continue;
+      add(records, {consonant, kNukta, sign}, text + utf8({letters.of(sign)}));
+      for (unsigned char modifier : modifiers) {
+        // The sign with the modifier as its own key spells it (tippi).
+        auto known = records.find({static_cast<char>(sign),
+                                   static_cast<char>(modifier)});
+        add(records, {consonant, kNukta, sign, modifier},
+            text + (known != records.end()
+                        ? known->second
+                        : utf8({letters.of(sign), letters.of(modifier)})));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const std::vector<Script>& scripts() {
@@ -165,72 +232,30 @@ const std::vector<Script>& scripts() {
 }
 
 std::string glyph_map_table(const Script& script) {
-  const Layout& layout = kLayouts[script.version];
-  const char32_t block = kDevanagari + 0x80 * script.version;
-  auto letter = [&](unsigned char b) -> char32_t {
-    return block + kChart[b - 0xA0];
-  };
-  auto has = [&](unsigned char b) {
-    return b >= 0xA0 && kChart[b - 0xA0] != 0 && !contains(layout.absent, b);
-  };
-
-  // Ordered by key bytes, as the program's binary search needs.
-  std::map<std::string, std::string> records;
-  auto add = [&](std::initializer_list<unsigned char> key, std::string text) {
-    records[std::string(key.begin(), key.end())] = std::move(text);
-  };
-
+  const Letters letters{script.version};
+  Records records;
   for (int b = 0xA1; b <= 0xFF; ++b) {
     auto byte = static_cast<unsigned char>(b);
     if (byte == kDanda) {
-      add({byte}, utf8({kDevanagariDanda}));
+      add(records, {byte}, utf8({kDevanagariDanda}));
     } else if (byte == kInv) {
-      add({byte}, utf8({kZwj}));  // the invisible consonant
-    } else if (has(byte)) {
-      add({byte}, utf8({letter(byte)}));
+      add(records, {byte}, utf8({kZwj}));  // the invisible consonant
+    } else if (letters.has(byte)) {
+      add(records, {byte}, utf8({letters.of(byte)}));
     }
   }
   for (const NuktaLetter& n : kNuktaLetters) {
-    if (contains(layout.nukta_letters, n.base))
-      add({n.base, kNukta}, utf8({block + n.offset}));
+    if (contains(letters.layout.nukta_letters, n.base))
+      add(records, {n.base, kNukta}, utf8({letters.block + n.offset}));
   }
-  for (unsigned char consonant : layout.nukta_consonants)
-    add({consonant, kNukta}, utf8({letter(consonant), letter(kNukta)}));
-  if (script.version == kGurmukhi) {
-    // Gurmukhi writes the anusvara as tippi after a consonant (with its
-    // inherent vowel), the vowels A and I, and the vowel signs I, U and UU;
-    // as ICU does, LA and LLA keep the bindi.
-    for (int b = kFirstConsonant; b <= kLastConsonant; ++b) {
-      auto consonant = static_cast<unsigned char>(b);
-      if (has(consonant) && consonant != kLa && consonant != kLla)
-        add({consonant, kAnusvara}, utf8({letter(consonant), kGurmukhiTippi}));
-    }
-    for (unsigned char b : {kVowelA, kVowelI, kSignI, kSignU, kSignUU})
-      add({b, kAnusvara}, utf8({letter(b), kGurmukhiTippi}));
-    // DDA and DDHA with a nukta are written RRA, and RRA + subjoined HA.
-    // RRA is no DDA + nukta to Unicode, so the fallback cannot build it
-    // from its bytes: the syllables it starts are keys of their own.
-    const std::string rra = utf8({kGurmukhiRra});
-    const std::string rra_ha = utf8({kGurmukhiRra, letter(kHalant), letter(kHa)});
-    for (auto [consonant, text] : {std::pair{kDda, rra}, {kDdha, rra_ha}}) {
-      add({consonant, kNukta}, text);
-      for (int b = kFirstSign; b <= kLastSign; ++b) {
-        auto sign = static_cast<unsigned char>(b);
-        if (!has(sign)) continue;
-        add({consonant, kNukta, sign}, text + utf8({letter(sign)}));
-        for (unsigned char modifier : {kCandrabindu, kAnusvara, kVisarga}) {
-          std::string sign_modifier = records.count({char(sign), char(modifier)})
-              ? records[{char(sign), char(modifier)}]
-              : utf8({letter(sign), letter(modifier)});
-          add({consonant, kNukta, sign, modifier}, text + sign_modifier);
-        }
-      }
-      for (unsigned char modifier : {kCandrabindu, kAnusvara, kVisarga})
-        add({consonant, kNukta, modifier}, text + utf8({letter(modifier)}));
-    }
+  for (unsigned char consonant : letters.layout.nukta_consonants) {
+    add(records, {consonant, kNukta},
+        utf8({letters.of(consonant), letters.of(kNukta)}));
   }
-  add({kHalant, kHalant}, utf8({letter(kHalant), kZwnj}));  // explicit
-  add({kHalant, kNukta}, utf8({letter(kHalant), kZwj}));    // soft
+  if (script.version == kGurmukhi) add_gurmukhi_records(letters, records);
+  const char32_t virama = letters.of(kHalant);
+  add(records, {kHalant, kHalant}, utf8({virama, kZwnj}));  // explicit
+  add(records, {kHalant, kNukta}, utf8({virama, kZwj}));    // soft
 
   std::string table;
   for (const auto& [key, text] : records) table += key + ":" + text + "\n";
