@@ -22,6 +22,14 @@ TempFile::TempFile(std::string_view contents) {
 
 TempFile::~TempFile() { std::remove(path_.c_str()); }
 
+TempStream::TempStream(std::string_view contents) : file_(std::tmpfile()) {
+  if (file_ == nullptr) throw std::runtime_error("cannot make a temporary stream");
+  std::fwrite(contents.data(), 1, contents.size(), file_);
+  std::rewind(file_);
+}
+
+TempStream::~TempStream() { std::fclose(file_); }
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

@@ -2,6 +2,7 @@
 #ifndef SULVARO_TESTS_TEMP_FILE_H_
 #define SULVARO_TESTS_TEMP_FILE_H_
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,21 @@ class TempFile {
 
  private:
   std::string path_;
+};
+
+// An anonymous temporary stream holding the given bytes, read from the
+// start, and closed when it goes out of scope.
+class TempStream {
+ public:
+  explicit TempStream(std::string_view contents);
+  ~TempStream();
+  TempStream(const TempStream&) = delete;
+  TempStream& operator=(const TempStream&) = delete;
+
+  std::FILE* file() const { return file_; }
+
+ private:
+  std::FILE* file_;
 };
 
 // The whole contents of the file at `path`.

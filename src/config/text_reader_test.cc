@@ -5,26 +5,18 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "temp_file.h"
 
 namespace sulvaro {
 namespace {
 
 using namespace std::string_literals;
-
-// A stream holding `bytes`, closed when it goes out of scope.
-struct Stream {
-  explicit Stream(const std::string& bytes) : file(std::tmpfile()) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-  }
-  ~Stream() { std::fclose(file); }
-  std::FILE* file;
-};
+using Stream = testing::TempStream;
 
 // Everything get() delivers.
 std::string deliver(const std::string& bytes) {
   Stream stream(bytes);
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   std::string out;
   for (int c = reader.get(); c != TextReader::kEnd; c = reader.get())
     out.push_back(static_cast<char>(c));
@@ -55,7 +47,7 @@ TEST(TextReaderTest, AppliesTheDosTextRules) {
 
 TEST(TextReaderTest, EofTurnsTrueOnlyWithTheReadThatMeetsTheEnd) {
   Stream stream("ab");
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   EXPECT_EQ(reader.get(), 'a');
   EXPECT_EQ(reader.get(), 'b');
   EXPECT_FALSE(reader.eof());
@@ -67,7 +59,7 @@ TEST(TextReaderTest, EofTurnsTrueOnlyWithTheReadThatMeetsTheEnd) {
 
 TEST(TextReaderTest, EndAtCtrlZIsSticky) {
   Stream stream("a\x1a" "b");
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   EXPECT_EQ(reader.get(), 'a');
   EXPECT_EQ(reader.get(), TextReader::kEnd);
   EXPECT_EQ(reader.get(), TextReader::kEnd);
@@ -103,7 +95,7 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
     std::string expected;
     {
       Stream stream(stored);
-      TextReader reader(stream.file);
+      TextReader reader(stream.file());
       for (;;) {
         std::string piece;
         int c;
@@ -118,7 +110,7 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
     std::string got;
     {
       Stream stream(stored);
-      TextReader reader(stream.file);
+      TextReader reader(stream.file());
       std::string piece;
       while (reader.read_line(piece, max) != 0) {
         got += piece + "|";
@@ -141,7 +133,7 @@ TEST(TextReaderTest, ReportsAReadError) {
 
 TEST(FgetlineTest, ReadsLinesWithoutTheirLf) {
   Stream stream("one\r\ntwo\n\nlast");
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   std::string line;
   const char* expected[] = {"one", "two", "", "last", "", ""};
   for (const char* e : expected) {
@@ -153,7 +145,7 @@ TEST(FgetlineTest, ReadsLinesWithoutTheirLf) {
 
 TEST(FgetlineTest, LastLineEndingInLfLeavesOneEmptyReadBeforeEof) {
   Stream stream("a\n");
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   std::string line;
   fgetline(line, reader);
   EXPECT_EQ(line, "a");
@@ -165,7 +157,7 @@ TEST(FgetlineTest, LastLineEndingInLfLeavesOneEmptyReadBeforeEof) {
 
 TEST(FgetlineTest, TextEndsAtNulAndKeepsByteFF) {
   Stream stream("ab\0cd\nx\xffy\n"s);
-  TextReader reader(stream.file);
+  TextReader reader(stream.file());
   std::string line;
   fgetline(line, reader);
   EXPECT_EQ(line, "ab");

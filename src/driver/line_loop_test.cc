@@ -1,25 +1,22 @@
 #include "driver/line_loop.h"
 
-#include <cstdio>
 #include <string>
 
 #include "gtest/gtest.h"
+#include "temp_file.h"
 
 namespace sulvaro {
 namespace {
 
 // The pieces my_getline delivers for `input`, each followed by '|'.
 std::string pieces(const std::string& input) {
-  std::FILE* file = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), file);
-  std::rewind(file);
-  TextReader reader(file);
+  testing::TempStream stream(input);
+  TextReader reader(stream.file());
   std::string line, out;
   while (size_t count = my_getline(reader, line, kLineLimit)) {
     EXPECT_EQ(count, line.size());
     out += line + "|";
   }
-  std::fclose(file);
   return out;
 }
 
