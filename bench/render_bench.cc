@@ -1,16 +1,15 @@
-// Throughput of the per-line hot path on the bundled Hindi sample page.
+// Throughput of the hot path on the bundled Hindi sample page, through the
+// page converter as the program uses it.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "config/font_spec.h"
-#include "config/map_table.h"
+#include "config/config.h"
 #include "iscii/segment.h"
-#include "render/line_splitter.h"
+#include "render/page_converter.h"
 
 namespace sulvaro {
 namespace {
@@ -25,57 +24,54 @@ std::string read(const std::string& path) {
 const Config& devanagari() {
   static const Config config = [] {
     Config c;
-    c.indian_fnt_nm = c.roman_fnt_nm = "Noto Sans Devanagari";
-    if (load_map_table(SULVARO_SOURCE_DIR "/tables/devanagari.table", ":",
-                       c.table) <= 0)
-      std::abort();
-    get_punc_lst(c.punc_lst, "= , . ; ! ?");
+    // Tables are named relative to the project's root.
+    if (load_config(SULVARO_SOURCE_DIR "/examples/devanagari.fontspec", c)) {
+      c = parse_config(read(SULVARO_SOURCE_DIR "/examples/devanagari.fontspec"),
+                       read(SULVARO_SOURCE_DIR "/tables/devanagari.table"));
+    }
+    if (c.table.size() == 0) std::abort();
     return c;
   }();
   return config;
 }
 
-std::vector<std::string> page_lines() {
-  std::vector<std::string> lines;
-  std::istringstream page(read(SULVARO_SOURCE_DIR "/examples/devanagari.html"));
-  for (std::string line; std::getline(page, line);) lines.push_back(line + "\n");
-  return lines;
+const std::string& sample_page() {
+  static const std::string page =
+      read(SULVARO_SOURCE_DIR "/examples/devanagari.html");
+  return page;
 }
 
-// Whole lines of the sample page, markup and all.
-void BM_String2glyphs(benchmark::State& state) {
-  const Config& config = devanagari();
-  std::vector<std::string> lines = page_lines();
-  std::string output, buffer;
-  size_t bytes = 0;
+// The whole sample page, markup and all.
+void BM_ConvertPage(benchmark::State& state) {
+  PageConverter converter(devanagari());
+  const std::string& page = sample_page();
+  std::string output;
   for (auto _ : state) {
-    MarkupFlags flags;
-    for (const std::string& line : lines) {
-      string2glyphs(config, line, output, flags, buffer);
-      benchmark::DoNotOptimize(output.data());
-      bytes += line.size();
-    }
+    output.clear();
+    TextReader in(page);
+    OutputSink out(output);
+    converter.convert(in, out);
+    benchmark::DoNotOptimize(output.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_String2glyphs);
+BENCHMARK(BM_ConvertPage);
 
 // One long ISCII paragraph, without markup: segmentation and lookups.
-void BM_Iscii2font(benchmark::State& state) {
+void BM_RunGlyphs(benchmark::State& state) {
   const Config& config = devanagari();
   std::string run;
-  for (const std::string& line : page_lines())
-    for (char c : line)
-      if (static_cast<unsigned char>(c) >= 0x80) run += c;
+  for (char c : sample_page())
+    if (static_cast<unsigned char>(c) >= 0x80) run += c;
   std::string out;
   for (auto _ : state) {
     out.clear();
-    iscii2font(run, config.table, out);
+    append_run_glyphs(run, config.table, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * run.size()));
 }
-BENCHMARK(BM_Iscii2font);
+BENCHMARK(BM_RunGlyphs);
 
 }  // namespace
 }  // namespace sulvaro

@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "config/map_table.h"
+#include "iscii/glyph_table.h"
 
 namespace sulvaro::testing {
 
 // A table of the given records, sorted as a table file must be.
-inline MapTable make_table(
+inline GlyphTable make_table(
     std::initializer_list<std::pair<std::string, std::string>> records) {
   std::vector<std::pair<std::string, std::string>> sorted(records);
   std::sort(sorted.begin(), sorted.end());
-  MapTable table;
+  GlyphTable table;
   for (const auto& [key, glyphs] : sorted) table.add(key, glyphs);
   table.build_index();
   return table;

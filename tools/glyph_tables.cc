@@ -4,37 +4,12 @@
 #include <map>
 #include <string_view>
 
+#include "iscii/iscii.h"
+
 namespace sulvaro::tables {
 namespace {
 
-// ISCII bytes as the code chart names them.
-enum : unsigned char {
-  kCandrabindu = 0xA1,
-  kAnusvara = 0xA2,
-  kVisarga = 0xA3,
-  kVowelA = 0xA4,
-  kVowelI = 0xA6,
-  kVowelII = 0xA7,
-  kVowelVocalicR = 0xAA,
-  kInv = 0xD9,
-  kFirstConsonant = 0xB3,
-  kDda = 0xBF,
-  kDdha = 0xC0,
-  kLa = 0xD1,
-  kLla = 0xD2,
-  kHa = 0xD8,
-  kLastConsonant = kHa,
-  kFirstSign = 0xDA,
-  kSignI = 0xDB,
-  kSignII = 0xDC,
-  kSignU = 0xDD,
-  kSignUU = 0xDE,
-  kSignVocalicR = 0xDF,
-  kLastSign = 0xE7,
-  kHalant = 0xE8,
-  kNukta = 0xE9,
-  kDanda = 0xEA,
-};
+using namespace iscii;  // the bytes by their code chart names
 
 constexpr char32_t kDevanagari = 0x0900;  // the other blocks follow at 0x80
 constexpr char32_t kDevanagariDanda = 0x0964;  // shared by all nine scripts
@@ -197,7 +172,7 @@ void add_gurmukhi_records(const Letters& letters, Records& records) {
     for (unsigned char modifier : modifiers)
       add(records, {consonant, kNukta, modifier},
           text + utf8({letters.of(modifier)}));
-    for (int b = kFirstSign; b <= kLastSign; ++b) {
+    for (int b = kFirstVowelSign; b <= kLastVowelSign; ++b) {
       auto sign = static_cast<unsigned char>(b);
       if (!letters.has(sign)) continue;
       add(records, {consonant, kNukta, sign}, text + utf8({letters.of(sign)}));

@@ -1,5 +1,12 @@
-// The configuration: the five-line font specification file and the glyph
-// map table it names.
+// The font specification file: five lines, read as they stand (nothing is
+// trimmed; lines after the fifth are ignored, missing lines read as
+// empty):
+//
+//   Noto Sans Devanagari        1: the Indian face, written into the page
+//   Noto Sans Devanagari        2: the Roman face, only compared with 1
+//   tables/devanagari.table     3: the glyph map table's path
+//   delimiters = ":"            4: the table's field delimiters
+//   punctuation = , . ; ! ?     5: punctuation that keeps FONT open
 #ifndef SULVARO_CONFIG_FONT_SPEC_H_
 #define SULVARO_CONFIG_FONT_SPEC_H_
 
@@ -7,40 +14,41 @@
 #include <string>
 #include <string_view>
 
-#include "config/map_table.h"
+#include "io/text_reader.h"
 
 namespace sulvaro {
 
-// The punctuation bytes that may stand between ISCII words without ending
-// a FONT element.
-using PuncList = std::bitset<256>;
+// The set of punctuation bytes that may stand between ISCII words without
+// ending a FONT element.
+using Punctuation = std::bitset<256>;
 
-struct Config {
-  std::string indian_fnt_nm;  // written into FONT elements and form fields
-  std::string roman_fnt_nm;   // only compared with indian_fnt_nm
-  PuncList punc_lst;
-  MapTable table;
-
-  // One font serves both scripts: FONT elements go around head and body.
-  bool same_font() const { return indian_fnt_nm == roman_fnt_nm; }
+struct FontSpec {
+  std::string indian_face;
+  std::string roman_face;
+  std::string table_path;
+  std::string delimiter_line;
+  std::string punctuation_line;
 };
 
-// The field delimiter set from the delimiter line: the bytes after the
-// first double quote up to the next one (or the end of the line), or ":"
-// when the line has no double quote.
-std::string get_dlmt(std::string_view line);
+// Reads the five lines.
+FontSpec read_font_spec(TextReader& reader);
 
-// The punctuation list from the punctuation line: every byte after the
-// first equals sign except blanks, up to a 0xFF byte; empty when the line
-// has no equals sign.
-void get_punc_lst(PuncList& punc_lst, std::string_view line);
+// The table's field delimiters: the bytes after the first double quote up
+// to the next one or the end of the line, taken literally; ":" when the
+// line has no double quote.
+//
+//   delimiters = " <TAB>"  ->  blank and TAB
+//   x"abc                  ->  "abc"
+//   ""                     ->  nothing: no line splits
+//   (empty line)           ->  ":"
+std::string parse_delimiters(std::string_view line);
 
-// Reads the font specification file `filename` (Indian face, Roman face,
-// table path, delimiter line, punctuation line; missing lines read as
-// empty) and loads the table it names into `config`.  Returns the number
-// of table records, or -1 after reporting in perror form a file that
-// cannot be opened or read.
-int get_fnt_spec(const std::string& filename, Config& config);
+// The punctuation set: every byte after the first equals sign but the
+// blank, up to a 0xFF byte; empty when the line has no equals sign.
+//
+//   punctuation = , . ;    ->  , . ;
+//   a=b=c                  ->  = b c
+Punctuation parse_punctuation(std::string_view line);
 
 }  // namespace sulvaro
 

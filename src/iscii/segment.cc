@@ -1,70 +1,70 @@
 #include "iscii/segment.h"
 
-#include "iscii/category.h"
+#include "iscii/byte_class.h"
 #include "iscii/syllable.h"
 
 namespace sulvaro {
-namespace {
 
-// The length of the syllable that starts `str`, which is not empty.
-size_t syllable_length(std::string_view str) {
+size_t syllable_length(std::string_view run) {
+  if (run.empty()) return 0;
   auto class_at = [&](size_t i) {
-    return i < str.size() ? category(str[i]) : int{kEnd};
+    return i < run.size() ? byte_class(run[i]) : ByteClass::kEnd;
   };
-  const unsigned char first = str[0];
-  if (exceptional(first)) {
-    int next = class_at(1);
-    return next == kNukta || next == kModifier ? 2 : 1;
+  const unsigned char first = run[0];
+  if (has_nukta_form(first)) {
+    ByteClass next = class_at(1);
+    return next == ByteClass::kNukta || next == ByteClass::kModifier ? 2 : 1;
   }
-  switch (category(first)) {
-    case kVowel:
-    case kMAwrA:
-      return class_at(1) == kModifier ? 2 : 1;
-    case kConsonant:
+  switch (byte_class(first)) {
+    case ByteClass::kVowel:
+    case ByteClass::kVowelSign:
+      return class_at(1) == ByteClass::kModifier ? 2 : 1;
+    case ByteClass::kConsonant:
       break;
     default:
       return 1;
   }
 
-  size_t syll_count = 1;
-  bool halaMwa_flag = false;
+  // A consonant syllable: consonants joined by halants, nuktas, and at
+  // most one vowel sign or modifier at the end.
+  size_t length = 1;
+  bool after_halant = false;
   for (;;) {
-    switch (class_at(syll_count)) {
-      case kConsonant:
-        if (!halaMwa_flag) return syll_count;  // starts the next syllable
-        halaMwa_flag = false;
-        ++syll_count;
+    switch (class_at(length)) {
+      case ByteClass::kConsonant:
+        if (!after_halant) return length;  // starts the next syllable
+        after_halant = false;
+        ++length;
         break;
-      case kHalaMwa:
-        ++syll_count;
-        halaMwa_flag = true;
+      case ByteClass::kHalant:
+        ++length;
+        after_halant = true;
         break;
-      case kNukta:
-        ++syll_count;
+      case ByteClass::kNukta:
+        ++length;
         break;
-      case kModifier:
-        return syll_count + 1;
-      case kMAwrA: {
-        const unsigned char sign = str[syll_count++];
-        int next = class_at(syll_count);
-        if (next == kModifier || (next == kNukta && exceptional_mAwrA(sign)))
-          ++syll_count;
-        return syll_count;
+      case ByteClass::kModifier:
+        return length + 1;
+      case ByteClass::kVowelSign: {
+        const unsigned char sign = run[length++];
+        ByteClass next = class_at(length);
+        if (next == ByteClass::kModifier ||
+            (next == ByteClass::kNukta && vowel_sign_has_nukta_form(sign)))
+          ++length;
+        return length;
       }
       default:  // a vowel starts the next syllable; other bytes end this one
-        return syll_count;
+        return length;
     }
   }
 }
 
-}  // namespace
-
-void iscii2font(std::string_view run, const MapTable& table,
-                std::string& outstr) {
+void append_run_glyphs(std::string_view run, const GlyphTable& table,
+                       std::string& out) {
   while (!run.empty()) {
-    size_t syll_count = syllable_length(run);
-    map_syllable(run.substr(0, syll_count), table, outstr);
-    run.remove_prefix(syll_count);
+    size_t length = syllable_length(run);
+    append_syllable_glyphs(run.substr(0, length), table, out);
+    run.remove_prefix(length);
   }
 }
 

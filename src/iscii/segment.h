@@ -1,22 +1,35 @@
-// Cutting an ISCII run into syllables.
+// Cutting an ISCII run into syllables and converting each one.
+//
+// A run is a stretch of ISCII bytes (0x80-0xFF).  It is cut from left to
+// right; by byte class (C consonant, H halant, N nukta, V vowel, S vowel
+// sign, M modifier), each bracket one syllable:
+//
+//   C S M C      ->  [C S M] [C]
+//   C H C H C S  ->  [C H C H C S]    halants join consonants
+//   C N S        ->  [C N S]
+//   C S N        ->  [C S] [N]        unless S has a nukta form (I, II,
+//                                     vocalic R): then [C S N]
+//   V N          ->  [V] [N]          unless V has a nukta form
+//   C H V C C    ->  [C H] [V] [C] [C]
+//
+// A byte with a nukta form (candrabindu, vowels I, II, vocalic R, danda)
+// takes one following nukta or modifier; every other byte stands alone.
 #ifndef SULVARO_ISCII_SEGMENT_H_
 #define SULVARO_ISCII_SEGMENT_H_
 
 #include <string>
 #include <string_view>
 
-#include "config/map_table.h"
+#include "iscii/glyph_table.h"
 
 namespace sulvaro {
 
-// Appends the glyph text of the ISCII run `run` (bytes 0x80-0xFF) to
-// `outstr`, syllable by syllable from left to right.  A consonant
-// syllable takes in halant-joined consonants, nuktas, and ends with a
-// modifier or a vowel sign (and the modifier or nukta that may follow it);
-// a vowel, vowel sign or exceptional byte takes one following modifier or
-// nukta; anything else stands alone.
-void iscii2font(std::string_view run, const MapTable& table,
-                std::string& outstr);
+// The length of the syllable that `run` starts with; 0 for an empty run.
+size_t syllable_length(std::string_view run);
+
+// Appends the glyph text of `run` to `out`, syllable by syllable.
+void append_run_glyphs(std::string_view run, const GlyphTable& table,
+                       std::string& out);
 
 }  // namespace sulvaro
 

@@ -12,8 +12,8 @@ namespace {
 // glyph string, so a wrong cut shows as different brackets (or as the
 // fallback's pieces).  C = KA B3, S = AA DA / I DB, M = anusvara A2,
 // N = nukta E9, H = halant E8, V = A A4.
-const MapTable& cut_table() {
-  static const MapTable table = testing::make_table({
+const GlyphTable& cut_table() {
+  static const GlyphTable table = testing::make_table({
       {"\xb3", "[k]"},
       {"\xb3\xda", "[kA]"},
       {"\xb3\xda\xa2", "[kAM]"},
@@ -34,7 +34,7 @@ const MapTable& cut_table() {
   return table;
 }
 
-TEST(Iscii2fontTest, CutsRunsIntoSyllables) {
+TEST(RunGlyphsTest, CutsRunsIntoSyllables) {
   struct Case {
     const char* what;
     std::string run, glyphs;
@@ -43,9 +43,9 @@ TEST(Iscii2fontTest, CutsRunsIntoSyllables) {
       {"C S M C", "\xb3\xda\xa2\xb3", "[kAM][k]"},
       {"C H C H C S", "\xb3\xe8\xb3\xe8\xb3\xda", "[kkkA]"},
       {"C N S", "\xb3\xe9\xda", "[qA]"},
-      {"C S N, S not nukta-combining", "\xb3\xda\xe9", "[kA][N]"},
-      {"C S N, S nukta-combining", "\xb3\xdb\xe9", "[kL]"},
-      {"V N, V not exceptional", "\xa4\xe9", "[a][N]"},
+      {"C S N, S without a nukta form", "\xb3\xda\xe9", "[kA][N]"},
+      {"C S N, S with a nukta form", "\xb3\xdb\xe9", "[kL]"},
+      {"V N, V without a nukta form", "\xa4\xe9", "[a][N]"},
       {"C H V C C", "\xb3\xe8\xa4\xb3\xb3", "[k-][a][k][k]"},
       {"candrabindu, nukta", "\xa1\xe9", "[OM]"},
       {"candrabindu, modifier", "\xa1\xa2", "[~M]"},
@@ -59,16 +59,16 @@ TEST(Iscii2fontTest, CutsRunsIntoSyllables) {
       {"danda stands alone", "\xea\xea", "[.][.]"},
   };
   for (const Case& c : cases) {
-    std::string out = "x";  // iscii2font appends
-    iscii2font(c.run, cut_table(), out);
+    std::string out = "x";  // the glyph text is appended
+    append_run_glyphs(c.run, cut_table(), out);
     EXPECT_EQ(out, "x" + c.glyphs) << c.what;
   }
 }
 
-TEST(Iscii2fontTest, GlyphTextHasNoLengthLimit) {
-  MapTable table = testing::make_table({{"\xb3", std::string(500, 'g')}});
+TEST(RunGlyphsTest, GlyphTextHasNoLengthLimit) {
+  GlyphTable table = testing::make_table({{"\xb3", std::string(500, 'g')}});
   std::string out;
-  iscii2font(std::string(100, '\xb3'), table, out);
+  append_run_glyphs(std::string(100, '\xb3'), table, out);
   EXPECT_EQ(out, std::string(50000, 'g'));
 }
 

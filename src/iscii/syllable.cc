@@ -1,47 +1,50 @@
 #include "iscii/syllable.h"
 
-#include "iscii/category.h"
+#include "iscii/byte_class.h"
 
 namespace sulvaro {
 
-void map_syllable(std::string_view syll, const MapTable& table,
-                  std::string& out) {
-  if (const MapEntry* entry = map_lookup(table, syll)) {
-    out += entry->glyphs;
+void append_syllable_glyphs(std::string_view syllable, const GlyphTable& table,
+                            std::string& out) {
+  size_t record = table.find(syllable);
+  if (record != GlyphTable::kNotFound) {
+    out += table.glyphs(record);
   } else {
-    error_default(syll, table, out);
+    append_glyphs_from_known_tail(syllable, table, out);
   }
 }
 
-void error_default(std::string_view wrd, const MapTable& table,
-                   std::string& out) {
+void append_glyphs_from_known_tail(std::string_view syllable,
+                                   const GlyphTable& table, std::string& out) {
   // Tails from the front, so the first one found is the longest known.
   // Tails longer than every key cannot be found and are not looked up.
-  const MapEntry* tail = nullptr;
-  size_t left_boundary = 0;
-  if (wrd.size() > table.longest_key())
-    left_boundary = wrd.size() - table.longest_key();
-  for (; left_boundary < wrd.size(); ++left_boundary) {
-    tail = map_lookup(table, wrd.substr(left_boundary));
-    if (tail != nullptr) break;
+  size_t tail = GlyphTable::kNotFound;
+  size_t tail_start = 0;
+  if (syllable.size() > table.longest_key())
+    tail_start = syllable.size() - table.longest_key();
+  for (; tail_start < syllable.size(); ++tail_start) {
+    tail = table.find(syllable.substr(tail_start));
+    if (tail != GlyphTable::kNotFound) break;
   }
-  if (tail == nullptr) return;
+  if (tail == GlyphTable::kNotFound) return;
 
   // The bytes in front of the tail.  A pair may take the tail's first
-  // byte when that is a halant; its glyphs then appear twice.
-  for (size_t i = 0; i < left_boundary;) {
-    if (category(wrd[i + 1]) == kHalaMwa) {
-      if (const MapEntry* pair = map_lookup(table, wrd.substr(i, 2))) {
-        out += pair->glyphs;
+  // byte when that is a halant; its glyphs then appear twice.  (The tail
+  // is not empty, so the byte after one in front of it exists.)
+  for (size_t i = 0; i < tail_start;) {
+    if (byte_class(syllable[i + 1]) == ByteClass::kHalant) {
+      size_t pair = table.find(syllable.substr(i, 2));
+      if (pair != GlyphTable::kNotFound) {
+        out += table.glyphs(pair);
         i += 2;
         continue;
       }
     }
-    if (const MapEntry* single = map_lookup(table, wrd.substr(i, 1)))
-      out += single->glyphs;
+    size_t single = table.find(syllable.substr(i, 1));
+    if (single != GlyphTable::kNotFound) out += table.glyphs(single);
     ++i;
   }
-  out += tail->glyphs;
+  out += table.glyphs(tail);
 }
 
 }  // namespace sulvaro

@@ -10,19 +10,19 @@ namespace {
 
 using testing::make_table;
 
-std::string convert(std::string_view syll, const MapTable& table) {
-  std::string out = "<";  // map_syllable appends
-  map_syllable(syll, table, out);
+std::string convert(std::string_view syllable, const GlyphTable& table) {
+  std::string out = "<";  // the glyph text is appended
+  append_syllable_glyphs(syllable, table, out);
   return out.substr(1);
 }
 
-TEST(MapSyllableTest, FallbackCases) {
+TEST(SyllableGlyphsTest, FallbackCases) {
   // Consonants KA (B3), SA (D7), vowel signs AA (DA) and I (DB), anusvara
   // (A2), halant (E8).
   struct Case {
     const char* what;
-    MapTable table;
-    std::string syll, glyphs;
+    GlyphTable table;
+    std::string syllable, glyphs;
   } cases[] = {
       {"a syllable in the table is not split",
        make_table({{"\xb3\xda", "(kA)"}, {"\xb3", "(k)"}, {"\xda", "(A)"}}),
@@ -48,18 +48,18 @@ TEST(MapSyllableTest, FallbackCases) {
       {"an empty table gives nothing", make_table({}), "\xb3", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(convert(c.syll, c.table), c.glyphs) << c.what;
+    EXPECT_EQ(convert(c.syllable, c.table), c.glyphs) << c.what;
 }
 
-TEST(MapSyllableTest, LongTailsAreLookedUpWhole) {
+TEST(SyllableGlyphsTest, LongTailsAreLookedUpWhole) {
   // Eleven consonants joined by halants: a 21-byte syllable whose 13-byte
   // tail is in the table.
-  std::string syll = "\xb3";
-  for (int i = 0; i < 10; ++i) syll += "\xe8\xb3";
-  std::string tail = syll.substr(8);
-  MapTable table = make_table(
+  std::string syllable = "\xb3";
+  for (int i = 0; i < 10; ++i) syllable += "\xe8\xb3";
+  std::string tail = syllable.substr(8);
+  GlyphTable table = make_table(
       {{tail, "(tail)"}, {"\xb3\xe8", "(k-)"}, {"\xb3", "(k)"}});
-  EXPECT_EQ(convert(syll, table), "(k-)(k-)(k-)(k-)(tail)");
+  EXPECT_EQ(convert(syllable, table), "(k-)(k-)(k-)(k-)(tail)");
 }
 
 }  // namespace

@@ -15,33 +15,31 @@ using namespace std::string_literals;
 // the comma, and in some tests the angle bracket.
 Config make_config(const char* roman, const char* punctuation = ",") {
   Config config;
-  config.indian_fnt_nm = "F";
-  config.roman_fnt_nm = roman;
+  config.indian_face = "F";
+  config.roman_face = roman;
   config.table = testing::make_table(
       {{"\xb3", "k"}, {"\xc2", "t"}, {"\xca", "b"}});
-  for (const char* p = punctuation; *p != '\0'; ++p) config.punc_lst.set(*p);
+  for (const char* p = punctuation; *p != '\0'; ++p) config.punctuation.set(*p);
   return config;
 }
 
 std::string render(const Config& config, const std::vector<std::string>& lines,
-                   MarkupFlags& flags) {
-  std::string all, output, buffer;
-  for (const std::string& line : lines) {
-    string2glyphs(config, line, output, flags, buffer);
-    all += output;
-  }
+                   MarkupState& state) {
+  std::string all, scratch;
+  for (const std::string& line : lines)
+    EXPECT_TRUE(render_line(config, line, state, scratch, all));
   return all;
 }
 
-TEST(String2glyphsTest, TwoFontLine) {
-  MarkupFlags flags;
-  EXPECT_EQ(render(make_config("R"), {"\xb3 \xc2, xy \xca\n"}, flags),
+TEST(RenderLineTest, TwoFontLine) {
+  MarkupState state;
+  EXPECT_EQ(render(make_config("R"), {"\xb3 \xc2, xy \xca\n"}, state),
             "<FONT FACE=\"F\">k t, </FONT>xy <FONT FACE=\"F\">b\n");
-  EXPECT_TRUE(flags.font_flag);
-  EXPECT_TRUE(flags.head_flag && flags.body_flag);
+  EXPECT_TRUE(state.font_open);
+  EXPECT_TRUE(state.head_begun && state.body_begun);
 }
 
-TEST(String2glyphsTest, Cases) {
+TEST(RenderLineTest, Cases) {
   struct Case {
     const char* what;
     const char* roman;  // "F" for same-font mode
@@ -76,33 +74,40 @@ TEST(String2glyphsTest, Cases) {
        "x\0y\0<FONT FACE=\"F\">k\0t\0</FONT><BODY>\0\n"s},
   };
   for (const Case& c : cases) {
-    MarkupFlags flags;
-    EXPECT_EQ(render(make_config(c.roman, c.punctuation), c.lines, flags),
+    MarkupState state;
+    EXPECT_EQ(render(make_config(c.roman, c.punctuation), c.lines, state),
               c.output)
         << c.what;
   }
 }
 
-TEST(String2glyphsTest, ReplacesWhatTheOutputHeld) {
+TEST(RenderLineTest, AppendsToTheOutput) {
   Config config = make_config("R");
-  MarkupFlags flags;
-  std::string output = "old", buffer;
-  string2glyphs(config, "x\n", output, flags, buffer);
-  EXPECT_EQ(output, "x\n");
+  MarkupState state;
+  std::string output = "old", scratch;
+  EXPECT_TRUE(render_line(config, "x\n", state, scratch, output));
+  EXPECT_EQ(output, "oldx\n");
 }
 
-TEST(String2glyphsDeathTest, RunsOfAThousandBytesEndTheProgram) {
+TEST(RenderLineTest, RunsOfAThousandBytesAreRefused) {
   Config config = make_config("R");
-  MarkupFlags flags;
-  std::string output, buffer;
-  string2glyphs(config, std::string(999, '\xb3'), output, flags, buffer);
-  string2glyphs(config, std::string(998, 'x') + "\n", output, flags, buffer);
-  EXPECT_EXIT(string2glyphs(config, std::string(1000, '\xb3'), output, flags,
-                            buffer),
-              ::testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(string2glyphs(config, std::string(999, 'x') + "\n", output,
-                            flags, buffer),
-              ::testing::ExitedWithCode(1), "");
+  struct Case {
+    std::string line;
+    bool rendered;
+  } cases[] = {
+      {std::string(999, '\xb3'), true},
+      {std::string(998, 'x') + "\n", true},
+      {"ab " + std::string(1000, '\xb3'), false},
+      {"\xb3 " + std::string(999, 'x') + "\n", false},
+  };
+  for (const Case& c : cases) {
+    MarkupState state;
+    std::string output = "before", scratch;
+    EXPECT_EQ(render_line(config, c.line, state, scratch, output), c.rendered);
+    if (!c.rendered) {
+      EXPECT_EQ(output, "before");  // nothing of the line
+    }
+  }
 }
 
 }  // namespace

@@ -7,47 +7,49 @@ namespace {
 
 constexpr std::string_view kFontEnd = "\n</FONT>\n";
 
+bool found(TagMatch match) { return match != TagMatch::kNotFound; }
+
 }  // namespace
 
-void handle_ascii(const Config& config, std::string& input,
-                  std::string& output, MarkupFlags& flags) {
+void append_text_run(const Config& config, std::string& run,
+                     MarkupState& state, std::string& out) {
   const bool same_font = config.same_font();
-  if (base_mark(input)) {
-    output += input;
-  } else if (!flags.html_flag && html_start_mark(input)) {
-    flags.html_flag = true;
-    output += input;
-  } else if (!flags.head_flag && head_start_mark(input)) {
-    flags.head_flag = true;
-    output += input;
+  if (found(find_base(run))) {
+    out += run;
+  } else if (!state.document_begun && found(find_document_start(run))) {
+    state.document_begun = true;
+    out += run;
+  } else if (!state.head_begun && found(find_head_start(run))) {
+    state.head_begun = true;
+    out += run;
     if (same_font) {
-      output += "\n<FONT FACE=\"";
-      output += config.indian_fnt_nm;
-      output += "\">\n";
+      out += "\n<FONT FACE=\"";
+      out += config.indian_face;
+      out += "\">\n";
     }
-  } else if (head_end_mark(input)) {
-    if (same_font) output += kFontEnd;
-    output += input;
-  } else if (!flags.body_flag && body_start_mark(input)) {
-    flags.body_flag = true;
-    flags.head_flag = true;
-    output += input;
+  } else if (found(find_head_end(run))) {
+    if (same_font) out += kFontEnd;
+    out += run;
+  } else if (!state.body_begun && found(find_body_start(run))) {
+    state.body_begun = true;
+    state.head_begun = true;
+    out += run;
     if (same_font) {
-      output += "\n<FONT FACE = \"";
-      output += config.indian_fnt_nm;
-      output += "\">\n";
+      out += "\n<FONT FACE = \"";
+      out += config.indian_face;
+      out += "\">\n";
     }
-  } else if (body_end_mark(input) || html_end_mark(input)) {
-    if (same_font) output += kFontEnd;
-    output += input;
-  } else if (flags.form_flag && submit_button(input)) {
-    output += input;
-    output += "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"";
-    output += config.indian_fnt_nm;
-    output += "\" MAXLENGTH=\"25\"><BR>";
+  } else if (found(find_body_end(run)) || found(find_document_end(run))) {
+    if (same_font) out += kFontEnd;
+    out += run;
+  } else if (state.form_seen && found(find_submit(run))) {
+    out += run;
+    out += "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"";
+    out += config.indian_face;
+    out += "\" MAXLENGTH=\"25\"><BR>";
   } else {
-    if (form(input)) flags.form_flag = true;
-    output += input;
+    if (found(find_form_start(run))) state.form_seen = true;
+    out += run;
   }
 }
 

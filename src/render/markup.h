@@ -1,36 +1,61 @@
-// The markup state of a page and the handler of its text runs.
+// The markup state of a page, and the handling of its text runs.
+//
+// A text run is a stretch of ASCII text cut out of a line, HTML tags and
+// all, up to and including the line's LF.  append_text_run() appends it
+// to the output, and the first of these rules that applies to it is the
+// one carried out (F is the Indian face; "same-font" means that both face
+// names are equal):
+//
+//   - a base tag: the run as it is; "<iBASE" becomes " <BASE";
+//       "<iBASE HREF=x>\n"  ->  " <BASE HREF=x>\n"
+//   - the first document start tag: the run; "<iHTML>" becomes " <HTML>";
+//   - the first head start tag (while the head has not begun): the run,
+//     then in same-font mode a FONT start tag;
+//       "<HEAD>\n"  ->  "<HEAD>\n\n<FONT FACE=\"F\">\n"
+//   - a head end tag: in same-font mode a FONT end tag, then the run;
+//       "</HEAD>\n"  ->  "\n</FONT>\n</HEAD>\n"
+//   - the first body start tag (while the body has not begun): the run,
+//     then in same-font mode a FONT start tag, spaced otherwise;
+//       "<BODY>\n"  ->  "<BODY>\n\n<FONT FACE = \"F\">\n"
+//   - a body or document end tag: as the head end tag; "</iHTML>" becomes
+//     " </HTML>";
+//   - SUBMIT anywhere in the run, once a form start tag has been seen:
+//     the run, then a hidden field that carries the Indian face;
+//       "<INPUT TYPE=SUBMIT>\n"  ->  "<INPUT TYPE=SUBMIT>\n<INPUT  TYPE=
+//       \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"F\" MAXLENGTH=
+//       \"25\"><BR>"
+//   - a form start tag: the run, and forms are seen from now on;
+//   - anything else: the run.
+//
+// One rule per run: "<HTML><HEAD>\n" notes only the document start.  In
+// two-font mode no rule adds a FONT element; the line renderer does.
 #ifndef SULVARO_RENDER_MARKUP_H_
 #define SULVARO_RENDER_MARKUP_H_
 
 #include <string>
 
-#include "config/font_spec.h"
+#include "config/config.h"
 
 namespace sulvaro {
 
-// What has been seen of the page so far; the only state carried from one
-// line to the next.  All but font_flag stay set once set.
-struct MarkupFlags {
-  bool html_flag = false;  // a document start tag was noted
-  bool head_flag = false;  // a head or body start tag was noted, or a FONT
-                           // element was opened in front of ISCII text
-  bool body_flag = false;  // a body start tag was noted, or likewise
-  bool font_flag = false;  // a FONT element opened in front of ISCII text
-                           // is open
-  bool form_flag = false;  // a form start tag was noted
+// What has been seen of the page so far: the only state carried from one
+// line to the next.  All but font_open stay true once set.
+struct MarkupState {
+  bool document_begun = false;  // a document start tag was noted
+  // A head start tag is no longer noted: one was, or a body start tag,
+  // or ISCII text opened a FONT element before either.
+  bool head_begun = false;
+  // A body start tag is no longer noted: one was, or ISCII text opened a
+  // FONT element before it.
+  bool body_begun = false;
+  bool font_open = false;  // a FONT element opened before ISCII text is open
+  bool form_seen = false;  // a form start tag was noted
 };
 
-// Appends the text run `input` (ASCII, up to and including the line's LF)
-// to `output`.  The first of these that applies is carried out: a base
-// tag; the first document start tag; the first head start tag (followed
-// by a FONT start tag in same-font mode); a head end tag (preceded by a
-// FONT end tag in same-font mode); the first body start tag (likewise
-// followed by a FONT start tag); a body or document end tag (likewise
-// preceded by a FONT end tag); SUBMIT once a form was seen (followed by a
-// hidden field with the Indian face name); a form start tag.  i-prefixed
-// document and base tags are rewritten into standard ones in `input`.
-void handle_ascii(const Config& config, std::string& input,
-                  std::string& output, MarkupFlags& flags);
+// Appends the text run `run` to `out` by the rules above.  i-prefixed
+// tags are rewritten in `run` itself.
+void append_text_run(const Config& config, std::string& run,
+                     MarkupState& state, std::string& out);
 
 }  // namespace sulvaro
 

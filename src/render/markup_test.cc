@@ -10,17 +10,17 @@ namespace {
 
 Config fonts(const char* indian, const char* roman) {
   Config config;
-  config.indian_fnt_nm = indian;
-  config.roman_fnt_nm = roman;
+  config.indian_face = indian;
+  config.roman_face = roman;
   return config;
 }
 
 // The output of a sequence of runs, each handled in turn.
 std::string handle_all(const Config& config,
                        const std::vector<std::string>& runs,
-                       MarkupFlags& flags) {
+                       MarkupState& state) {
   std::string output;
-  for (std::string run : runs) handle_ascii(config, run, output, flags);
+  for (std::string run : runs) append_text_run(config, run, state, output);
   return output;
 }
 
@@ -28,32 +28,32 @@ const char kHidden[] =
     "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"F\" "
     "MAXLENGTH=\"25\"><BR>";
 
-TEST(HandleAsciiTest, SameFontDocument) {
-  MarkupFlags flags;
+TEST(TextRunTest, SameFontDocument) {
+  MarkupState state;
   std::string output = handle_all(
       fonts("F", "F"),
       {"<HTML>\n", "<HEAD>\n", "<TITLE>t</TITLE>\n", "</HEAD>\n", "<BODY>\n",
        "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"},
-      flags);
+      state);
   EXPECT_EQ(output,
             "<HTML>\n<HEAD>\n\n<FONT FACE=\"F\">\n<TITLE>t</TITLE>\n"
             "\n</FONT>\n</HEAD>\n<BODY>\n\n<FONT FACE = \"F\">\ntext\n"
             "<HEAD>\n\n</FONT>\n</BODY>\n\n</FONT>\n</HTML>\n"
             "\n</FONT>\n</HEAD>\n");
-  EXPECT_TRUE(flags.html_flag && flags.head_flag && flags.body_flag);
-  EXPECT_FALSE(flags.font_flag || flags.form_flag);
+  EXPECT_TRUE(state.document_begun && state.head_begun && state.body_begun);
+  EXPECT_FALSE(state.font_open || state.form_seen);
 }
 
-TEST(HandleAsciiTest, TwoFontModeAddsNoFontElements) {
-  MarkupFlags flags;
+TEST(TextRunTest, TwoFontModeAddsNoFontElements) {
+  MarkupState state;
   EXPECT_EQ(handle_all(fonts("F", "R"),
                        {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n",
                         "</HTML>\n"},
-                       flags),
+                       state),
             "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
 }
 
-TEST(HandleAsciiTest, OneRulePerRun) {
+TEST(TextRunTest, OneRulePerRun) {
   struct Case {
     const char* what;
     std::vector<std::string> runs;
@@ -90,13 +90,13 @@ TEST(HandleAsciiTest, OneRulePerRun) {
        false, false, false, true},
   };
   for (const Case& c : cases) {
-    MarkupFlags flags;
-    EXPECT_EQ(handle_all(fonts("F", "F"), c.runs, flags), c.output) << c.what;
-    EXPECT_EQ(flags.html_flag, c.html) << c.what;
-    EXPECT_EQ(flags.head_flag, c.head) << c.what;
-    EXPECT_EQ(flags.body_flag, c.body) << c.what;
-    EXPECT_EQ(flags.form_flag, c.form) << c.what;
-    EXPECT_FALSE(flags.font_flag) << c.what;
+    MarkupState state;
+    EXPECT_EQ(handle_all(fonts("F", "F"), c.runs, state), c.output) << c.what;
+    EXPECT_EQ(state.document_begun, c.html) << c.what;
+    EXPECT_EQ(state.head_begun, c.head) << c.what;
+    EXPECT_EQ(state.body_begun, c.body) << c.what;
+    EXPECT_EQ(state.form_seen, c.form) << c.what;
+    EXPECT_FALSE(state.font_open) << c.what;
   }
 }
 

@@ -26,49 +26,49 @@ size_t next_candidate(std::string_view run, size_t pos,
   return pos == std::string_view::npos ? run.size() : pos;
 }
 
-// A detector of one pattern.
-int detect(const std::string& run, std::string_view pattern) {
+// A finder of one pattern.
+TagMatch find(const std::string& run, std::string_view pattern) {
   for (size_t pos = next_candidate(run, 0, pattern); pos < run.size();
        pos = next_candidate(run, pos + 1, pattern)) {
-    if (matches_at(run, pos, pattern)) return 1;
+    if (matches_at(run, pos, pattern)) return TagMatch::kFound;
   }
-  return 0;
+  return TagMatch::kNotFound;
 }
 
-// A detector of a pattern and its i-prefixed form, `prefix_length` being
+// A finder of a pattern and its i-prefixed form, `prefix_length` being
 // the bytes in front of the i ("<" or "</").  The i-prefixed form is
 // rewritten by shifting those bytes over the i and blanking their place.
-int detect_or_rewrite(std::string& run, std::string_view pattern,
-                      std::string_view i_pattern, size_t prefix_length) {
+TagMatch find_or_rewrite(std::string& run, std::string_view pattern,
+                         std::string_view i_pattern, size_t prefix_length) {
   for (size_t pos = next_candidate(run, 0, pattern); pos < run.size();
        pos = next_candidate(run, pos + 1, pattern)) {
-    if (matches_at(run, pos, pattern)) return 1;
+    if (matches_at(run, pos, pattern)) return TagMatch::kFound;
     if (matches_at(run, pos, i_pattern)) {
       for (size_t i = prefix_length; i > 0; --i)
         run[pos + i] = run[pos + i - 1];
       run[pos] = ' ';
-      return 2;
+      return TagMatch::kRewritten;
     }
   }
-  return 0;
+  return TagMatch::kNotFound;
 }
 
 }  // namespace
 
-int html_start_mark(std::string& run) {
-  return detect_or_rewrite(run, "<HTML>", "<iHTML>", 1);
+TagMatch find_document_start(std::string& run) {
+  return find_or_rewrite(run, "<HTML>", "<iHTML>", 1);
 }
-int head_start_mark(std::string& run) { return detect(run, "<HEAD>"); }
-int head_end_mark(std::string& run) { return detect(run, "</HEAD>"); }
-int body_start_mark(std::string& run) { return detect(run, "<BODY>"); }
-int body_end_mark(std::string& run) { return detect(run, "</BODY>"); }
-int html_end_mark(std::string& run) {
-  return detect_or_rewrite(run, "</HTML>", "</iHTML>", 2);
+TagMatch find_document_end(std::string& run) {
+  return find_or_rewrite(run, "</HTML>", "</iHTML>", 2);
 }
-int base_mark(std::string& run) {
-  return detect_or_rewrite(run, "<BASE", "<iBASE", 1);
+TagMatch find_head_start(std::string& run) { return find(run, "<HEAD>"); }
+TagMatch find_head_end(std::string& run) { return find(run, "</HEAD>"); }
+TagMatch find_body_start(std::string& run) { return find(run, "<BODY>"); }
+TagMatch find_body_end(std::string& run) { return find(run, "</BODY>"); }
+TagMatch find_base(std::string& run) {
+  return find_or_rewrite(run, "<BASE", "<iBASE", 1);
 }
-int form(std::string& run) { return detect(run, "<FORM"); }
-int submit_button(std::string& run) { return detect(run, "SUBMIT"); }
+TagMatch find_form_start(std::string& run) { return find(run, "<FORM"); }
+TagMatch find_submit(std::string& run) { return find(run, "SUBMIT"); }
 
 }  // namespace sulvaro

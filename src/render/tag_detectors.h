@@ -1,12 +1,23 @@
-// Detectors for the HTML structure tags that text runs are watched for.
+// Finding the HTML structure tags that text runs are watched for.
 //
-// Each scans the run from its first byte for its pattern; the letters of a
-// pattern match in either case, the brackets and the slash exactly, and
-// nothing after the pattern is looked at.  They return 0 when the pattern
-// is not in the run, 1 when it is.  Detectors that also accept an
-// i-prefixed form of their tag ("<iHTML>") rewrite that form in place into
-// the standard tag, keeping the run's length (" <HTML>"), and return 2;
-// at each position the standard form is tried first, and the first
+// Each finder scans the run from its first byte for its pattern.  The
+// letters of a pattern match in either case, the angle brackets and the
+// slash exactly, and nothing after the pattern is looked at:
+//
+//   find_body_start("<body>")            == TagMatch::kFound
+//   find_body_start("<BODY BGCOLOR=x>")  == TagMatch::kNotFound
+//   find_base("<BASEFONT SIZE=3>")       == TagMatch::kFound  (only "<BASE")
+//   find_submit("Submitted")             == TagMatch::kFound
+//
+// The document and base finders also accept an i-prefixed form of their
+// tag and rewrite it in place into the standard one, keeping the run's
+// length (the tag moves one place right over the i, a blank takes its
+// first place):
+//
+//   "<iHTML>"  ->  " <HTML>"      "</iHTML>"  ->  " </HTML>"
+//   "<iBASE HREF=x>"  ->  " <BASE HREF=x>"
+//
+// At each position the standard form is tried first, and the first
 // position where either form matches decides.
 #ifndef SULVARO_RENDER_TAG_DETECTORS_H_
 #define SULVARO_RENDER_TAG_DETECTORS_H_
@@ -15,15 +26,21 @@
 
 namespace sulvaro {
 
-int html_start_mark(std::string& run);  // "<HTML>", "<iHTML>"
-int head_start_mark(std::string& run);  // "<HEAD>"
-int head_end_mark(std::string& run);    // "</HEAD>"
-int body_start_mark(std::string& run);  // "<BODY>"
-int body_end_mark(std::string& run);    // "</BODY>"
-int html_end_mark(std::string& run);    // "</HTML>", "</iHTML>"
-int base_mark(std::string& run);        // "<BASE", "<iBASE"
-int form(std::string& run);             // "<FORM"
-int submit_button(std::string& run);    // "SUBMIT"
+enum class TagMatch {
+  kNotFound,
+  kFound,      // the standard form
+  kRewritten,  // the i-prefixed form, now rewritten in the run
+};
+
+TagMatch find_document_start(std::string& run);  // "<HTML>", "<iHTML>"
+TagMatch find_document_end(std::string& run);    // "</HTML>", "</iHTML>"
+TagMatch find_head_start(std::string& run);      // "<HEAD>"
+TagMatch find_head_end(std::string& run);        // "</HEAD>"
+TagMatch find_body_start(std::string& run);      // "<BODY>"
+TagMatch find_body_end(std::string& run);        // "</BODY>"
+TagMatch find_base(std::string& run);            // "<BASE", "<iBASE"
+TagMatch find_form_start(std::string& run);      // "<FORM"
+TagMatch find_submit(std::string& run);          // "SUBMIT"
 
 }  // namespace sulvaro
 

@@ -1,4 +1,4 @@
-#include "config/text_reader.h"
+#include "io/text_reader.h"
 
 #include <cstdio>
 #include <random>
@@ -13,14 +13,23 @@ namespace {
 using namespace std::string_literals;
 using Stream = testing::TempStream;
 
-// Everything get() delivers.
-std::string deliver(const std::string& bytes) {
-  Stream stream(bytes);
-  TextReader reader(stream.file());
+// Everything get() delivers from `reader`.
+std::string deliver(TextReader& reader) {
   std::string out;
   for (int c = reader.get(); c != TextReader::kEnd; c = reader.get())
     out.push_back(static_cast<char>(c));
   return out;
+}
+
+// Everything get() delivers of `bytes`, which must be the same whether
+// they are read from a file or from memory.
+std::string deliver(const std::string& bytes) {
+  Stream stream(bytes);
+  TextReader from_file(stream.file());
+  TextReader from_memory(bytes);
+  std::string delivered = deliver(from_file);
+  EXPECT_EQ(deliver(from_memory), delivered);
+  return delivered;
 }
 
 TEST(TextReaderTest, AppliesTheDosTextRules) {
@@ -129,40 +138,6 @@ TEST(TextReaderTest, ReportsAReadError) {
   EXPECT_TRUE(reader.eof());
   EXPECT_NE(reader.error(), 0);
   std::fclose(directory);
-}
-
-TEST(FgetlineTest, ReadsLinesWithoutTheirLf) {
-  Stream stream("one\r\ntwo\n\nlast");
-  TextReader reader(stream.file());
-  std::string line;
-  const char* expected[] = {"one", "two", "", "last", "", ""};
-  for (const char* e : expected) {
-    fgetline(line, reader);
-    EXPECT_EQ(line, e);
-  }
-  EXPECT_TRUE(reader.eof());
-}
-
-TEST(FgetlineTest, LastLineEndingInLfLeavesOneEmptyReadBeforeEof) {
-  Stream stream("a\n");
-  TextReader reader(stream.file());
-  std::string line;
-  fgetline(line, reader);
-  EXPECT_EQ(line, "a");
-  EXPECT_FALSE(reader.eof());
-  fgetline(line, reader);
-  EXPECT_EQ(line, "");
-  EXPECT_TRUE(reader.eof());
-}
-
-TEST(FgetlineTest, TextEndsAtNulAndKeepsByteFF) {
-  Stream stream("ab\0cd\nx\xffy\n"s);
-  TextReader reader(stream.file());
-  std::string line;
-  fgetline(line, reader);
-  EXPECT_EQ(line, "ab");
-  fgetline(line, reader);
-  EXPECT_EQ(line, "x\xffy");
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
-#include "config/text_reader.h"
+#include "io/text_reader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace sulvaro {
 
 TextReader::TextReader(std::FILE* file)
     : file_(file), block_(new char[kBlockSize]) {}
 
-// Fills the block from the file; false at the end of the file or on error.
+// The bytes in memory are the one and only block.
+TextReader::TextReader(std::string_view bytes)
+    : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+// Fills the block from the file; false at the end of the data or on error.
 bool TextReader::refill() {
-  if (ended_) return false;
+  if (ended_ || file_ == nullptr) return false;
   errno = 0;
   size_t got = std::fread(block_.get(), 1, kBlockSize, file_);
   if (got == 0) {
@@ -64,15 +67,6 @@ size_t TextReader::read_line(std::string& out, size_t max) {
     if (c == '\n') break;
   }
   return count;
-}
-
-void fgetline(std::string& line, TextReader& reader) {
-  line.clear();
-  for (int c = reader.get(); c != TextReader::kEnd && c != '\n';
-       c = reader.get()) {
-    line.push_back(static_cast<char>(c));
-  }
-  line.resize(std::strlen(line.c_str()));
 }
 
 }  // namespace sulvaro

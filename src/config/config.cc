@@ -1,0 +1,67 @@
+#include "config/config.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "config/table_file.h"
+#include "io/error_text.h"
+#include "io/text_reader.h"
+
+namespace sulvaro {
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens `path` for reading, or records why it cannot be opened.
+File open_file(const std::string& path, std::optional<LoadError>& error) {
+  File file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (file == nullptr) error = LoadError{path, errno};
+  return file;
+}
+
+void apply_font_spec(const FontSpec& spec, Config& config) {
+  config.indian_face = spec.indian_face;
+  config.roman_face = spec.roman_face;
+  config.punctuation = parse_punctuation(spec.punctuation_line);
+}
+
+}  // namespace
+
+std::string LoadError::message() const {
+  return path + ": " + error_text(error_number);
+}
+
+std::optional<LoadError> load_config(const std::string& fontspec_path,
+                                     Config& config) {
+  std::optional<LoadError> error;
+  FontSpec spec;
+  {
+    File file = open_file(fontspec_path, error);
+    if (file == nullptr) return error;
+    TextReader reader(file.get());
+    spec = read_font_spec(reader);
+    if (reader.error() != 0) return LoadError{fontspec_path, reader.error()};
+  }
+  apply_font_spec(spec, config);
+
+  File file = open_file(spec.table_path, error);
+  if (file == nullptr) return error;
+  TextReader reader(file.get());
+  read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table);
+  if (reader.error() != 0) return LoadError{spec.table_path, reader.error()};
+  return std::nullopt;
+}
+
+Config parse_config(std::string_view fontspec, std::string_view table) {
+  Config config;
+  TextReader spec_reader(fontspec);
+  FontSpec spec = read_font_spec(spec_reader);
+  apply_font_spec(spec, config);
+  TextReader table_reader(table);
+  read_glyph_table(table_reader, parse_delimiters(spec.delimiter_line),
+                   config.table);
+  return config;
+}
+
+}  // namespace sulvaro

@@ -1,0 +1,59 @@
+// The configuration a conversion runs with: the font faces, the
+// punctuation set and the glyph map table, loaded from a font
+// specification file and the table file it names.
+//
+//   Config config;
+//   if (std::optional<LoadError> error = load_config("hindi.fontspec",
+//                                                    config)) {
+//     std::cerr << error->message() << "\n";  // "tables/x.table: No such..."
+//   }
+//
+// A loaded Config is read-only: converters on several threads may share
+// one.
+#ifndef SULVARO_CONFIG_CONFIG_H_
+#define SULVARO_CONFIG_CONFIG_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/font_spec.h"
+#include "iscii/glyph_table.h"
+
+namespace sulvaro {
+
+struct Config {
+  std::string indian_face;  // written into FONT elements and form fields
+  std::string roman_face;   // only compared with indian_face
+  Punctuation punctuation;
+  GlyphTable table;
+
+  // One face serves both scripts (the names are equal byte for byte):
+  // FONT elements go around head and body instead of around ISCII text.
+  bool same_font() const { return indian_face == roman_face; }
+};
+
+// A configuration file that could not be opened or read.
+struct LoadError {
+  std::string path;  // as the font specification file or the caller gave it
+  int error_number;  // the errno value
+
+  // "PATH: the system's text for the error", as perror writes it.
+  std::string message() const;
+};
+
+// Loads the font specification file at `fontspec_path` and the table file
+// it names into `config`.  A relative table path is taken from the
+// working directory.  Returns the first file that could not be opened or
+// read; `config` is then incomplete.
+std::optional<LoadError> load_config(const std::string& fontspec_path,
+                                     Config& config);
+
+// The configuration from the bytes of a font specification file and of a
+// table file, read with the same rules as the files; the table path on
+// the specification's third line is not used.
+Config parse_config(std::string_view fontspec, std::string_view table);
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_CONFIG_CONFIG_H_

@@ -1,0 +1,82 @@
+// Reading a file, standard input or bytes in memory as DOS text.
+//
+// Pages and configuration files are read through the DOS text-mode rules:
+//
+//   - a CR byte is dropped, and the byte after it is delivered as it is,
+//     without being tested again: "a\r\nb" reads as "a\nb", "a\r\r\nb" as
+//     "a\r\nb", and a CR at the very end vanishes;
+//   - any other 0x1A byte ends the data: "ab\x1a" "cd" reads as "ab";
+//   - the end is sticky, and eof() turns true only with the get() that
+//     reports it, never after the last real byte.
+//
+// Example, counting the lines of a page held in memory:
+//
+//   TextReader reader(std::string_view("one\r\ntwo\n"));
+//   std::string line;
+//   int lines = 0;
+//   while (reader.read_line(line, 999) != 0) { ++lines; line.clear(); }
+//   // lines == 2
+#ifndef SULVARO_IO_TEXT_READER_H_
+#define SULVARO_IO_TEXT_READER_H_
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sulvaro {
+
+class TextReader {
+ public:
+  static constexpr int kEnd = -1;
+
+  // Reads from `file`, which the caller keeps open and closes.
+  explicit TextReader(std::FILE* file);
+
+  // Reads `bytes`, which the caller keeps alive while the reader is used.
+  explicit TextReader(std::string_view bytes);
+  explicit TextReader(const char* bytes)
+      : TextReader(std::string_view(bytes)) {}
+  explicit TextReader(std::string&& bytes) = delete;  // would not live on
+
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Returns the next byte (0-255), or kEnd once the data has ended.
+  int get() {
+    if (pos_ == end_ || *pos_ == '\r' || *pos_ == kCtrlZ) return get_slow();
+    return static_cast<unsigned char>(*pos_++);
+  }
+
+  // True once get() has reported the end of the data.
+  bool eof() const { return eof_; }
+
+  // The errno value of a failed read, 0 if none failed.  A failed read
+  // ends the data as the end of the file does.
+  int error() const { return error_; }
+
+  // Appends bytes up to and including the next LF, but no more than `max`
+  // bytes in all; returns the number appended (0 only at the end of the
+  // data, or when `max` is 0).  The same bytes as that many get() calls.
+  size_t read_line(std::string& out, size_t max);
+
+ private:
+  static constexpr char kCtrlZ = 0x1A;
+  static constexpr size_t kBlockSize = 64 * 1024;
+
+  int get_slow();
+  int next_raw();
+  bool refill();
+
+  std::FILE* file_ = nullptr;  // null when reading from memory
+  std::unique_ptr<char[]> block_;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  bool ended_ = false;  // no more data will be delivered
+  bool eof_ = false;    // a get() has reported the end
+  int error_ = 0;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_IO_TEXT_READER_H_

@@ -1,0 +1,84 @@
+// Converting a page: the one entry point for the program, the tests, the
+// benchmarks and the fuzz targets.
+//
+//   Config config;
+//   if (load_config("examples/devanagari.fontspec", config)) return 1;
+//   std::string html;
+//   OutputSink out(html);               // or a FILE*
+//   TextReader in("<P>\xcb\xda\xcf\xc2</P>\n");  // or a FILE*
+//   PageConverter converter(config);
+//   ConvertStatus status = converter.convert(in, out);
+//   // status == ConvertStatus::kOk, and html holds
+//   // "<P><FONT FACE=\"Noto Sans Devanagari\">भारत</P>\n</FONT>"
+//
+// The input is read as DOS text (io/text_reader.h) in pieces of a line:
+// a line longer than kPieceLimit bytes is rendered in pieces of that
+// size, each as a line of its own (a syllable or a tag that spans a cut
+// is cut too).  Each piece is rendered by the rules of
+// render/line_splitter.h and render/markup.h.  At the end of the page a
+// FONT element left open is closed.
+//
+// A converter holds the markup state of the page it converts and its
+// scratch space; it reads the Config, which it does not own, and never
+// changes it, so converters on several threads may share one Config.
+#ifndef SULVARO_RENDER_PAGE_CONVERTER_H_
+#define SULVARO_RENDER_PAGE_CONVERTER_H_
+
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "io/output_sink.h"
+#include "io/text_reader.h"
+#include "render/markup.h"
+
+namespace sulvaro {
+
+enum class ConvertStatus {
+  kOk,
+  kRunTooLong,  // a line held a run of kRunLimit bytes or more
+  kReadError,   // the reader's error() says why
+  kWriteError,  // the sink's error() says why
+};
+
+class PageConverter {
+ public:
+  // The longest piece of a line that is rendered at once.
+  static constexpr size_t kPieceLimit = 999;
+
+  explicit PageConverter(const Config& config);
+
+  // Converts the whole page that `in` reads onto `out`, finishes it and
+  // flushes `out`.  After a read error, what was converted is flushed but
+  // the page is not finished; after a write error or a run too long, the
+  // rest of the input is not read.  The converter is ready for the next
+  // page in every case.
+  ConvertStatus convert(TextReader& in, OutputSink& out);
+
+  // Renders one line, or piece of a line, onto `out`.  kRunTooLong, with
+  // nothing of the line written, when it holds a run of kRunLimit bytes
+  // or more.
+  ConvertStatus convert_line(std::string_view line, OutputSink& out);
+
+  // Closes what the page left open (a FONT element in front of ISCII
+  // text) and starts a fresh page.
+  void finish(OutputSink& out);
+
+  const MarkupState& state() const { return state_; }
+
+ private:
+  const Config& config_;
+  MarkupState state_;
+  // Reused for every line: once they have grown, a line allocates nothing.
+  std::string line_;
+  std::string scratch_;
+};
+
+// Reads into `line` the next line, its LF included, or the next
+// kPieceLimit bytes of a longer line; returns the number of bytes read,
+// 0 at the end of the input.
+size_t read_piece(TextReader& in, std::string& line);
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_PAGE_CONVERTER_H_
