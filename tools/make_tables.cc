@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: make_tables DIR\n", stderr);
     return 2;
   }
-  for (const sulvaro::tables::Script& script : sulvaro::tables::scripts()) {
-    std::string path = std::string(argv[1]) + "/" + script.name + ".table";
+  for (const sulvaro::Script& script : sulvaro::iscii_scripts()) {
+    std::string path =
+        std::string(argv[1]) + "/" + std::string(script.name) + ".table";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << sulvaro::tables::glyph_map_table(script);
     if (!out.flush()) {

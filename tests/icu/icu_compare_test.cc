@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "corpus.h"
+#include "iscii/unicode_chart.h"
 #include "gtest/gtest.h"
 #include "temp_file.h"
 
@@ -73,53 +73,71 @@ bool icu_convert(int version, const std::string& iscii,
   return true;
 }
 
-// How the program's documented output for a known difference is found.
-enum class Documented {
-  kEachByte,    // each byte's own glyph text: the cut separates them
-  kTableEntry,  // the table's glyph text for the whole key
-  kText,        // the text given
-};
-
 // Where the program's output is not ICU's, and why.  These rows are the
-// README's table of known differences; keep the two in step.
+// README's table of known differences; keep the two in step.  The
+// program's output is the glyph text of `pieces`, keys of the table, one
+// after the other; or the text given.
 struct KnownDifference {
   const char* scripts;  // ISCII script numbers, "0" Devanagari ... "8"
   std::string iscii;
-  Documented documented;
-  const char* text = "";  // UTF-8, for Documented::kText
+  std::vector<std::string> pieces;
+  const char* text = nullptr;  // UTF-8, instead of pieces
 };
+
+// Each byte of `iscii` alone: the cut separates them.
+std::vector<std::string> each_byte(const std::string& iscii) {
+  std::vector<std::string> pieces;
+  for (char b : iscii) pieces.emplace_back(1, b);
+  return pieces;
+}
 
 const KnownDifference kKnownDifferences[] = {
     // Double danda: the cut never joins two dandas; ICU writes U+0965.
-    {"012345678", "\xea\xea", Documented::kEachByte},
-    // A halant or vowel sign that no consonant precedes is cut from the
-    // byte after it; ICU reads explicit or soft halant, or the nukta form.
-    {"012345678", "\xe8\xe8", Documented::kEachByte},
-    {"012345678", "\xe8\xe9", Documented::kEachByte},
-    {"0135678", "\xdb\xe9", Documented::kEachByte},
-    {"0135678", "\xdc\xe9", Documented::kEachByte},
-    {"0135678", "\xdf\xe9", Documented::kEachByte},
-    // A soft halant inside a conjunct: the fallback writes virama and nukta;
-    // ICU writes virama and ZWJ.
-    {"012345678", "\xb3\xe8\xe9\xb3", Documented::kEachByte},
+    {"012345678", "\xea\xea", each_byte("\xea\xea")},
+    // A halant that no consonant precedes stands alone, and so does the
+    // one after it; ICU reads an explicit halant.
+    {"012345678", "\xe8\xe8", each_byte("\xe8\xe8")},
+    // A vowel sign that no consonant precedes is cut from its nukta; ICU
+    // reads the nukta form.
+    {"0135678", "\xdb\xe9", each_byte("\xdb\xe9")},
+    {"0135678", "\xdc\xe9", each_byte("\xdc\xe9")},
+    {"0135678", "\xdf\xe9", each_byte("\xdf\xe9")},
+    // A nukta that follows nothing it combines with (no consonant, no
+    // halant, no byte with a nukta form) is a joiner: the nukta alone must
+    // be one, for the soft halant inside a syllable.  ICU writes a nukta.
+    {"0124", "\xe9", {"\xe9"}},
+    {"0124", "\xa4\xe9", each_byte("\xa4\xe9")},
+    {"0124", "\xb3\xda\xe9", each_byte("\xb3\xda\xe9")},
+    // A soft halant followed by a halant: the nukta + halant pair that a
+    // nukta consonant needs inside a conjunct; ICU writes virama, ZWJ,
+    // virama.  No Unicode text encodes to it.
+    {"012345678", "\xb3\xe8\xe9\xe8\xb3", {"\xb3", "\xe8", "\xe9\xe8", "\xb3"}},
+    // An explicit halant after a nukta consonant inside a conjunct: the
+    // pair takes the first halant, the second is a virama of its own.
+    {"0124", "\xb3\xe9\xe8\xe8\xc2", {"\xb3", "\xe9\xe8", "\xe8", "\xc2"}},
     // INV is ZWJ; ICU rejects it at the end of the text and writes a blank
     // for it before a halant.
-    {"012345678", "\xd9", Documented::kTableEntry},
-    {"012345678", "\xd9\xe8", Documented::kEachByte},
+    {"012345678", "\xd9", {"\xd9"}},
+    {"012345678", "\xd9\xe8", each_byte("\xd9\xe8")},
     // Vowel A with vowel sign short E: ICU writes U+0904; the cut keeps
     // the vowel apart from the sign.
-    {"0", "\xa4\xe0", Documented::kEachByte},
-    // Gurmukhi: ICU writes a doubled consonant (consonant, halant, the same
-    // consonant) as ADDAK + consonant, and drops a consonant that a halant
-    // ends the text with.
-    {"2", "\xb3\xe8\xb3", Documented::kEachByte},
-    {"2", "\xc6\xe8\xc6\xda", Documented::kEachByte},
-    {"2", "\xb3\xe8", Documented::kEachByte},
+    {"0", "\xa4\xe0", each_byte("\xa4\xe0")},
+    // Gurmukhi: a consonant that a halant ends the text with, which ICU
+    // drops; a doubled consonant in front of another consonant, which the
+    // longest known tail, the last two, takes; RRA with a consonant other
+    // than HA; a doubled consonant with a nukta whose nukta form is a
+    // letter (RRA, KHHA, ...), where ICU writes ADDAK, the consonant, and
+    // the letter.
+    {"2", "\xb3\xe8", each_byte("\xb3\xe8")},
+    {"2", "\xb3\xe8\xb3\xe8\xc2", each_byte("\xb3\xe8\xb3\xe8\xc2")},
+    {"2", "\xbf\xe9\xe8\xb3", {"\xbf", "\xe9\xe8", "\xb3"}},
+    {"2", "\xbf\xe8\xbf\xe9", {"\xbf\xe8\xbf\xe9"}},
+    {"2", "\xb4\xe8\xb4\xe9", {"\xb4\xe8\xb4\xe9"}},
     // Oriya vowel signs vocalic L, LL and RR (sign + nukta) are letters of
     // the Unicode block; ICU writes the sign and the nukta.
-    {"4", "\xb3\xdb\xe9", Documented::kText, "\u0B15\u0B62"},
-    {"4", "\xb3\xdc\xe9", Documented::kText, "\u0B15\u0B63"},
-    {"4", "\xb3\xdf\xe9", Documented::kText, "\u0B15\u0B44"},
+    {"4", "\xb3\xdb\xe9", {}, "\u0B15\u0B62"},
+    {"4", "\xb3\xdc\xe9", {}, "\u0B15\u0B63"},
+    {"4", "\xb3\xdf\xe9", {}, "\u0B15\u0B44"},
 };
 
 // Keys that ICU writes as their parts, kept out of the corpus (see the
@@ -128,142 +146,20 @@ const std::vector<std::string> kIcuWritesParts[9] = {
     {}, {}, {}, {}, {"\xdb\xe9", "\xdc\xe9", "\xdf\xe9"}, {}, {}, {}, {},
 };
 
-// Keys for letters of the Unicode block (and the danda that all nine
-// scripts share) for which ICU's converter has no mapping.
+// Keys for which ICU's converter has no mapping: letters of the Unicode
+// block, the danda that all nine scripts share, the nukta alone, and
+// Gurmukhi danda + nukta (no avagraha: the danda and the nukta).
 const std::vector<std::string> kIcuHasNoMapping[9] = {
     {},
     {"\xea", "\xea\xe9"},
-    {"\xea"},
+    {"\xea", "\xea\xe9"},
     {"\xa6\xe9", "\xa7\xe9", "\xe9", "\xea", "\xea\xe9"},
     {"\xea", "\xea\xe9"},
-    {"\xa1\xe9", "\xd5", "\xea"},
+    {"\xa1\xe9", "\xd5", "\xe9", "\xea"},
     {"\xa1", "\xd3", "\xe9", "\xea", "\xea\xe9"},
     {"\xa1", "\xd0", "\xe9", "\xea", "\xea\xe9"},
-    {"\xa1", "\xc7", "\xea", "\xea\xe9"},
+    {"\xa1", "\xc7", "\xe9", "\xea", "\xea\xe9"},
 };
-
-// A glyph map table read back from its file.
-using Table = std::map<std::string, std::string>;
-
-Table read_table(const std::string& contents) {
-  Table table;
-  for (size_t pos = 0; pos < contents.size();) {
-    size_t colon = contents.find(':', pos), end = contents.find('\n', pos);
-    table[contents.substr(pos, colon - pos)] =
-        contents.substr(colon + 1, end - colon - 1);
-    pos = end + 1;
-  }
-  return table;
-}
-
-bool contains(const std::vector<std::string>& v, const std::string& s) {
-  return std::find(v.begin(), v.end(), s) != v.end();
-}
-
-// The single bytes of a script that combine freely in the corpus: those
-// ICU maps, by class.
-struct Alphabet {
-  std::vector<std::string> consonants, vowels, signs, modifiers, digits;
-  std::set<std::string> sign_nukta;  // vowel signs with a nukta letter
-  bool nukta = false, danda = false;
-};
-
-Alphabet make_alphabet(const Table& table,
-                       const std::vector<std::string>& excluded) {
-  Alphabet a;
-  for (const auto& [key, glyphs] : table) {
-    if (contains(excluded, key)) continue;
-    if (key.size() == 2 && key[1] == '\xe9' &&
-        static_cast<unsigned char>(key[0]) >= 0xDA)
-      a.sign_nukta.insert(key.substr(0, 1));
-    if (key.size() != 1) continue;
-    unsigned char c = key[0];
-    if (c >= 0xA1 && c <= 0xA3) {
-      a.modifiers.push_back(key);
-    } else if (c >= 0xA4 && c <= 0xB2) {
-      a.vowels.push_back(key);
-    } else if (c >= 0xB3 && c <= 0xD8) {
-      a.consonants.push_back(key);
-    } else if (c >= 0xDA && c <= 0xE7) {
-      a.signs.push_back(key);
-    } else if (c >= 0xF1 && c <= 0xFA) {
-      a.digits.push_back(key);
-    } else {
-      a.nukta |= c == 0xE9;
-      a.danda |= c == 0xEA;
-    }
-  }
-  return a;
-}
-
-// Combinations of the alphabet and random words and lines, none of them
-// a known difference.
-std::vector<std::string> make_corpus(const Alphabet& a, bool gurmukhi,
-                                     unsigned seed) {
-  const std::string H = "\xe8", N = "\xe9", D = "\xea";
-  std::vector<std::string> corpus;
-  for (const std::string& c : a.consonants) {
-    if (!gurmukhi) corpus.push_back(c + H);
-    corpus.push_back(c + H + H);
-    if (a.nukta) {
-      corpus.push_back(c + H + N);
-      corpus.push_back(c + N);
-      for (const std::string& s : a.signs) {
-        corpus.push_back(c + N + s);
-        if (a.sign_nukta.count(s)) corpus.push_back(c + s + N);
-      }
-    }
-    for (const std::string& s : a.signs) {
-      corpus.push_back(c + s);
-      for (const std::string& m : a.modifiers) corpus.push_back(c + s + m);
-    }
-    for (const std::string& m : a.modifiers) corpus.push_back(c + m);
-    for (const std::string& c2 : a.consonants) {
-      if (c2 != c || !gurmukhi) corpus.push_back(c + H + c2);
-      corpus.push_back(c + H + H + c2);
-    }
-  }
-  for (const std::string& v : a.vowels)
-    for (const std::string& m : a.modifiers) corpus.push_back(v + m);
-  std::string digits;
-  for (const std::string& d : a.digits) digits += d;
-  corpus.push_back(digits);
-
-  std::mt19937 random(seed);
-  auto pick = [&](const std::vector<std::string>& v) {
-    return v[random() % v.size()];
-  };
-  auto conjunct = [&](int consonants) {
-    std::string s = pick(a.consonants), last = s;
-    while (--consonants > 0) {
-      std::string next;
-      do next = pick(a.consonants); while (next == last);  // no doubling
-      s += H + next;
-      last = next;
-    }
-    return s;
-  };
-  auto syllable = [&] {
-    if (random() % 8 == 0) return pick(a.vowels);
-    std::string s = conjunct(1 + random() % 3);
-    if (random() % 3 != 0) s += pick(a.signs);
-    if (random() % 5 == 0) s += pick(a.modifiers);
-    return s;
-  };
-  auto word = [&] {
-    std::string w;
-    for (int i = 1 + random() % 4; i > 0; --i) w += syllable();
-    return w;
-  };
-  for (int i = 0; i < 300; ++i) {
-    corpus.push_back(conjunct(3) + pick(a.signs));
-    std::string line = word();
-    for (int w = 1 + random() % 8; w > 0; --w) line += " " + word();
-    if (a.danda) line += " " + D;
-    corpus.push_back(line);
-  }
-  return corpus;
-}
 
 // The program's output for each case, each on a line of its own.
 std::vector<std::string> run_sulvaro(const std::string& table_path,
@@ -295,54 +191,95 @@ std::vector<std::string> run_sulvaro(const std::string& table_path,
   return lines;
 }
 
+// Where the tables come from: the committed ones, or those in the folder
+// SULVARO_ICU_TABLES names, to measure other tables against the same
+// corpus (their known differences may then be wrong).
+std::string tables_folder() {
+  const char* folder = std::getenv("SULVARO_ICU_TABLES");
+  return folder != nullptr ? folder : SULVARO_SOURCE_DIR "/tables";
+}
+
+// Where each case's result goes, a line each, when SULVARO_ICU_RESULTS
+// names a file: for telling which cases a change of the tables changed.
+class Results {
+ public:
+  Results() {
+    if (const char* path = std::getenv("SULVARO_ICU_RESULTS"))
+      file_ = std::fopen(path, "w");
+  }
+  ~Results() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  void add(const char* script, const std::string& iscii, const char* result) {
+    if (file_ != nullptr)
+      std::fprintf(file_, "%s %s %s\n", script, hex_bytes(iscii).c_str(), result);
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// The program's documented output for the known differences of a script.
+std::map<std::string, std::string> documented_output(
+    int version, const testing::TableRecords& table) {
+  std::map<std::string, std::string> documented;
+  for (const KnownDifference& k : kKnownDifferences) {
+    if (std::string(k.scripts).find('0' + version) == std::string::npos)
+      continue;
+    std::string out = k.text != nullptr ? k.text : "";
+    for (const std::string& piece : k.pieces) {
+      auto it = table.find(piece);
+      if (it != table.end()) out += it->second;
+    }
+    documented[k.iscii] = out;
+  }
+  for (const std::string& key : kIcuHasNoMapping[version]) {
+    auto it = table.find(key);
+    if (!documented.count(key) && it != table.end()) documented[key] = it->second;
+  }
+  return documented;
+}
+
 TEST(IcuCompareTest, TablesAgreeWithIcu) {
-  size_t total_compared = 0, total_known = 0;
+  Results results;
+  size_t total_agree = 0, total_known = 0;
   for (int version = 0; version < 9; ++version) {
     SCOPED_TRACE(kScripts[version]);
-    std::string table_path = std::string(SULVARO_SOURCE_DIR) + "/tables/" +
-                             kScripts[version] + ".table";
-    Table table = read_table(read_file(table_path));
+    const std::string table_path =
+        tables_folder() + "/" + kScripts[version] + ".table";
+    const testing::TableRecords table =
+        testing::read_table(read_file(table_path));
     const std::vector<std::string>& no_icu = kIcuHasNoMapping[version];
+    const std::map<std::string, std::string> documented =
+        documented_output(version, table);
 
-    // What each case must give when it is a known difference.
-    std::map<std::string, std::string> documented;
-    for (const KnownDifference& k : kKnownDifferences) {
-      if (std::string(k.scripts).find('0' + version) == std::string::npos)
-        continue;
-      std::string out = k.text;
-      if (k.documented == Documented::kTableEntry) {
-        out = table.at(k.iscii);
-      } else if (k.documented == Documented::kEachByte) {
-        for (char b : k.iscii) {
-          auto it = table.find(std::string(1, b));
-          if (it != table.end()) out += it->second;
-        }
-      }
-      documented[k.iscii] = out;
-    }
-    for (const std::string& key : no_icu)
-      if (!documented.count(key)) documented[key] = table.at(key);
+    icu::UnicodeString ignored;
+    const bool icu_reads_nukta = icu_convert(version, "\xb3\xe9", ignored);
+    testing::Alphabet alphabet = testing::make_alphabet(
+        table, no_icu, kIcuWritesParts[version], icu_reads_nukta,
+        version == 2);
+    const UnicodeChart chart(iscii_scripts()[version]);
+    for (int c = 0xB3; c <= 0xD8; ++c)
+      if (chart.nukta_letter(c) != 0)
+        alphabet.consonants_with_nukta_letter += static_cast<char>(c);
+    alphabet.consonants_with_nukta_letter += "\xc0";  // Gurmukhi RRA + HA
+    std::vector<std::string> cases =
+        testing::make_corpus(table, alphabet, 17 + version);
+    for (const auto& [iscii, out] : documented) cases.push_back(iscii);
+    std::sort(cases.begin(), cases.end());
+    cases.erase(std::unique(cases.begin(), cases.end()), cases.end());
 
-    std::vector<std::string> cases;
-    for (const auto& [key, glyphs] : table) cases.push_back(key);
-    for (const auto& [iscii, out] : documented)
-      if (!table.count(iscii)) cases.push_back(iscii);
-    std::vector<std::string> excluded = no_icu;
-    excluded.insert(excluded.end(), kIcuWritesParts[version].begin(),
-                    kIcuWritesParts[version].end());
-    std::vector<std::string> corpus =
-        make_corpus(make_alphabet(table, excluded), version == 2, 17 + version);
-    cases.insert(cases.end(), corpus.begin(), corpus.end());
-
-    std::vector<std::string> outputs = run_sulvaro(table_path, cases);
+    const std::vector<std::string> outputs = run_sulvaro(table_path, cases);
     ASSERT_EQ(outputs.size(), cases.size());
-    size_t compared = 0, known = 0;
+    size_t agree = 0, known = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
       const std::string& iscii = cases[i];
       icu::UnicodeString ours = nfc(icu::UnicodeString::fromUTF8(outputs[i]));
       icu::UnicodeString theirs;
       bool converted = icu_convert(version, iscii, theirs);
       if (converted) theirs = nfc(theirs);
+      results.add(kScripts[version], iscii,
+                  !converted ? "no-icu" : ours == theirs ? "agree" : "differ");
       auto doc = documented.find(iscii);
       if (doc != documented.end()) {
         ++known;
@@ -350,22 +287,22 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
             << hex_bytes(iscii) << ": not the documented output";
         EXPECT_TRUE(!converted || ours != theirs)
             << hex_bytes(iscii) << ": listed as a difference, but agrees";
-        if (contains(no_icu, iscii)) {
+        if (std::find(no_icu.begin(), no_icu.end(), iscii) != no_icu.end()) {
           EXPECT_FALSE(converted) << hex_bytes(iscii);
         }
         continue;
       }
-      ++compared;
-      ASSERT_TRUE(converted) << hex_bytes(iscii) << ": ICU has no mapping";
+      EXPECT_TRUE(converted) << hex_bytes(iscii) << ": ICU has no mapping";
       EXPECT_EQ(hex(ours), hex(theirs)) << hex_bytes(iscii);
+      if (converted && ours == theirs) ++agree;
     }
-    std::printf("%-10s %6zu cases compared with ICU, %2zu known differences\n",
-                kScripts[version], compared, known);
-    total_compared += compared;
+    std::printf("%-10s %6zu cases: %6zu agree with ICU, %2zu known differences\n",
+                kScripts[version], cases.size(), agree, known);
+    total_agree += agree;
     total_known += known;
   }
-  std::printf("all       %7zu cases compared with ICU, %2zu known differences\n",
-              total_compared, total_known);
+  std::printf("all       %6zu cases agree with ICU, %2zu known differences\n",
+              total_agree, total_known);
 }
 
 // The bundled example pages were made from Unicode sources: converting
