@@ -24,12 +24,8 @@ std::string read(const std::string& path) {
 const Config& devanagari() {
   static const Config config = [] {
     Config c;
-    // Tables are named relative to the project's root.
-    if (load_config(SULVARO_SOURCE_DIR "/examples/devanagari.fontspec", c)) {
-      c = parse_config(read(SULVARO_SOURCE_DIR "/examples/devanagari.fontspec"),
-                       read(SULVARO_SOURCE_DIR "/tables/devanagari.table"));
-    }
-    if (c.table.size() == 0) std::abort();
+    if (load_config(SULVARO_SOURCE_DIR "/tables/devanagari.fontspec", c))
+      std::abort();
     return c;
   }();
   return config;

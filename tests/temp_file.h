@@ -22,6 +22,26 @@ class TempFile {
   std::string path_;
 };
 
+// A folder under the system's temporary folder, removed with everything
+// in it when the test ends.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // The path of `name` inside the folder.
+  std::string operator/(const std::string& name) const {
+    return path_ + "/" + name;
+  }
+
+ private:
+  std::string path_;
+};
+
 // An anonymous temporary stream holding the given bytes, read from the
 // start, and closed when it goes out of scope.
 class TempStream {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "config/table_file.h"
@@ -18,6 +19,23 @@ File open_file(const std::string& path, std::optional<LoadError>& error) {
   File file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (file == nullptr) error = LoadError{path, errno};
   return file;
+}
+
+// Opens the table file: the path from the working directory, or, when a
+// relative path names nothing there, from the font specification file's
+// folder.  A failure is reported with the path as written.
+File open_table(const std::string& table_path, const std::string& fontspec_path,
+                std::optional<LoadError>& error) {
+  File file = open_file(table_path, error);
+  if (file != nullptr || error->error_number != ENOENT ||
+      table_path.empty() || table_path[0] == '/')
+    return file;
+  std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
+  if (folder.empty()) return file;
+  std::optional<LoadError> beside_error;
+  File beside = open_file((folder / table_path).string(), beside_error);
+  if (beside != nullptr) error.reset();
+  return beside;
 }
 
 void apply_font_spec(const FontSpec& spec, Config& config) {
@@ -45,7 +63,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   }
   apply_font_spec(spec, config);
 
-  File file = open_file(spec.table_path, error);
+  File file = open_table(spec.table_path, fontspec_path, error);
   if (file == nullptr) return error;
   TextReader reader(file.get());
   read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table);

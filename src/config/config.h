@@ -44,8 +44,11 @@ struct LoadError {
 
 // Loads the font specification file at `fontspec_path` and the table file
 // it names into `config`.  A relative table path is taken from the
-// working directory.  Returns the first file that could not be opened or
-// read; `config` is then incomplete.
+// working directory or, when it names nothing there, from the font
+// specification file's folder (so "devanagari.table" beside
+// "devanagari.fontspec" is found from anywhere).  Returns the first file
+// that could not be opened or read, named as written; `config` is then
+// incomplete.
 std::optional<LoadError> load_config(const std::string& fontspec_path,
                                      Config& config);
 

@@ -1,11 +1,15 @@
 #include "driver/cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.h"
+#include "driver/options.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
@@ -26,46 +30,90 @@ void report_error(std::string_view what, int error_number) {
   report(std::string(what) + ": " + error_text(error_number));
 }
 
-// Converts standard input onto standard output; returns the exit status.
-int filter(const Config& config) {
+// Writes `text` to standard output; the exit status.
+int print(std::string_view text, int status) {
+  OutputSink out(stdout);
+  out.append(text);
+  if (out.flush()) return status;
+  report_error("sulvaro: write error", out.error());
+  return 1;
+}
+
+// Closes an input file; standard input stays open.
+struct CloseInput {
+  void operator()(std::FILE* file) const {
+    if (file != stdin) std::fclose(file);
+  }
+};
+using InputFile = std::unique_ptr<std::FILE, CloseInput>;
+
+// Converts each input onto standard output, each a page of its own; "-"
+// is standard input.  Files that cannot be read are reported and passed
+// over; a write error ends the run.  Returns the exit status.
+int convert_to_standard_output(const Config& config,
+                               const std::vector<std::string>& inputs) {
   // The sink buffers; standard output need not buffer again.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  TextReader in(stdin);
   OutputSink out(stdout);
   PageConverter converter(config);
-  switch (converter.convert(in, out)) {
-    case ConvertStatus::kOk:
-      return 0;
-    case ConvertStatus::kRunTooLong:
-      out.append("Buffer size exceeded 1000\n Exiting ...\n");
-      if (out.flush()) return 1;
-      [[fallthrough]];
-    case ConvertStatus::kWriteError:
-      report_error("sulvaro: write error", out.error());
-      return 1;
-    case ConvertStatus::kReadError:
-      report_error("sulvaro: standard input", in.error());
-      return 1;
+  int status = 0;
+  for (const std::string& input : inputs) {
+    const bool is_stdin = input == "-";
+    const std::string name = is_stdin ? "standard input" : input;
+    InputFile file(is_stdin ? stdin : std::fopen(input.c_str(), "rb"));
+    if (file == nullptr) {
+      report_error("sulvaro: " + name, errno);
+      status = 1;
+      continue;
+    }
+    TextReader in(file.get());
+    switch (converter.convert(in, out)) {
+      case ConvertStatus::kOk:
+        break;
+      case ConvertStatus::kRunTooLong:  // only a line loop that passed the
+                                        // piece limit could meet it
+        out.append("Buffer size exceeded 1000\n Exiting ...\n");
+        if (out.flush()) return 1;
+        [[fallthrough]];
+      case ConvertStatus::kWriteError:
+        report_error("sulvaro: write error", out.error());
+        return 1;
+      case ConvertStatus::kReadError:
+        report_error("sulvaro: " + name, in.error());
+        status = 1;
+        break;
+    }
   }
-  return 1;
+  return status;
 }
 
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
-  if (argc <= 1) {
-    OutputSink out(stdout);
-    out.append("Usage : sulvaro.out <map_file_path>\n");
-    if (out.flush()) return 255;
-    report_error("sulvaro: write error", out.error());
-    return 1;
+  Options options;
+  std::string error;
+  if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options,
+                     error)) {
+    report("sulvaro: " + error + "\nTry 'sulvaro --help' for more information.");
+    return 2;
+  }
+  switch (options.action) {
+    case Options::Action::kUsage:
+      return print("Usage : sulvaro.out <map_file_path>\n", 255);
+    case Options::Action::kHelp:
+      return print(kHelpText, 0);
+    case Options::Action::kVersion:
+      return print("sulvaro " SULVARO_VERSION "\n", 0);
+    case Options::Action::kConvert:
+      break;
   }
   Config config;
-  if (std::optional<LoadError> error = load_config(argv[1], config)) {
-    report(error->message());
+  if (std::optional<LoadError> load_error = load_config(options.fontspec, config)) {
+    report(load_error->message());
     return 1;
   }
-  return filter(config);
+  if (options.inputs.empty()) options.inputs.push_back("-");
+  return convert_to_standard_output(config, options.inputs);
 }
 
 }  // namespace sulvaro

@@ -1,11 +1,11 @@
 // The command line: the only code that touches standard input, output
-// and error, prints reports and chooses exit statuses.
+// and error, prints reports and chooses exit statuses (driver/options.h
+// has the forms it takes).
 //
-//   sulvaro FONTSPEC < page.html > out.html
-//
-// Exit statuses: 0 when the whole input was converted; 1 when a file
-// could not be opened, read or written (reported on standard error);
-// 255, after the usage message on standard output, without an argument.
+// Exit statuses: 0 when every page was converted; 1 when a file could not
+// be opened, read or written (reported on standard error); 2 for wrong
+// arguments; 255, after the usage message on standard output, without
+// any argument.
 #ifndef SULVARO_DRIVER_CLI_H_
 #define SULVARO_DRIVER_CLI_H_
 

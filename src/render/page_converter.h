@@ -2,7 +2,7 @@
 // benchmarks and the fuzz targets.
 //
 //   Config config;
-//   if (load_config("examples/devanagari.fontspec", config)) return 1;
+//   if (load_config("tables/devanagari.fontspec", config)) return 1;
 //   std::string html;
 //   OutputSink out(html);               // or a FILE*
 //   TextReader in("<P>\xcb\xda\xcf\xc2</P>\n");  // or a FILE*

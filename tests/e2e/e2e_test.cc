@@ -1,43 +1,19 @@
 // Runs the built sulvaro binary and compares its output bytes exactly.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "gtest/gtest.h"
+#include "run_sulvaro.h"
 #include "temp_file.h"
 
 namespace sulvaro {
 namespace {
 
+using testing::kFixtures;
 using testing::read_file;
+using testing::run_sulvaro;
+using testing::run_with_input;
+using testing::RunResult;
 using testing::TempFile;
-
-const std::string kFixtures = SULVARO_FIXTURES;
-
-struct RunResult {
-  int status;
-  std::string out, err;
-};
-
-// Runs `sulvaro ARGS < stdin_path` in the fixture folder.  `out_path`
-// replaces the captured standard output when given.
-RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
-                const std::string& out_path = "") {
-  TempFile out(""), err("");
-  std::string command = "cd '" + kFixtures + "' && '" SULVARO_BINARY "' " +
-                        args + " < '" + stdin_path + "' > '" +
-                        (out_path.empty() ? out.path() : out_path) +
-                        "' 2> '" + err.path() + "'";
-  int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status)) << command;
-  return {WEXITSTATUS(status), read_file(out.path()), read_file(err.path())};
-}
-
-RunResult run_with_input(const std::string& args, const std::string& input) {
-  TempFile in(input);
-  return run_sulvaro(args, in.path());
-}
 
 struct Fixture {
   const char* name;
@@ -126,7 +102,6 @@ TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
       {"cases", "cases: Is a directory\n"},
       {"'" + no_table.path() + "'", "no-such.table: No such file or directory\n"},
       {"'" + empty_table_path.path() + "'", ": No such file or directory\n"},
-      {"same.fontspec extra-arguments-are-ignored", ""},
   };
   for (const Case& c : cases) {
     RunResult run = run_with_input(c.args, "x\n");

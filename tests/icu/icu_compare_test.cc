@@ -311,15 +311,16 @@ TEST(ExamplePagesTest, ConvertBackToTheirUnicodeSources) {
   const std::string root = SULVARO_SOURCE_DIR;
   for (const char* script : kScripts) {
     SCOPED_TRACE(script);
-    const std::string page = root + "/examples/" + script;
+    const std::string page = root + "/examples/" + script + ".html";
+    const std::string fontspec = root + "/tables/" + script + ".fontspec";
     TempFile out("");
-    std::string command = "cd '" + root + "' && '" + SULVARO_BINARY + "' '" +
-                          page + ".fontspec' < '" + page + ".html' > '" +
-                          out.path() + "'";
+    // From another folder: the table is found beside the fontspec.
+    std::string command = "cd / && '" + std::string(SULVARO_BINARY) + "' '" +
+                          fontspec + "' < '" + page + "' > '" + out.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string output = read_file(out.path());
 
-    std::string face = read_file(page + ".fontspec");
+    std::string face = read_file(fontspec);
     face = face.substr(0, face.find('\n'));
     for (const std::string& added : {
              "\n<FONT FACE=\"" + face + "\">\n",

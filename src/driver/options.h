@@ -1,0 +1,45 @@
+// The command line's arguments, parsed.
+//
+//   sulvaro FONTSPEC < page.html > out.html       the filter
+//   sulvaro FONTSPEC page.html other.html > out   files in turn; - is stdin
+//   sulvaro -o site-out FONTSPEC site/ extra.html  batch: files and folders
+//
+// An argument that starts with '-' (but '-' alone) is an option, wherever
+// it stands, until "--"; the first other argument is the font
+// specification file, the rest are inputs.  Options take their values as
+// "-o DIR", "-oDIR", "--output DIR" or "--output=DIR".
+#ifndef SULVARO_DRIVER_OPTIONS_H_
+#define SULVARO_DRIVER_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace sulvaro {
+
+struct Options {
+  enum class Action {
+    kUsage,    // no arguments at all: the usage message, status 255
+    kHelp,
+    kVersion,
+    kConvert,  // standard input, the input files, or a batch with -o
+  };
+  Action action = Action::kUsage;
+  std::string fontspec;
+  std::vector<std::string> inputs;  // files and folders; "-" is stdin
+  std::string output_folder;        // -o: batch conversion into it
+  int jobs = 0;                     // -j: threads; 0 for one per core
+  std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
+};
+
+// Parses the arguments after the program's name into `options`.  False,
+// with the reason in `error` ("unknown option '--x'"), when they are
+// wrong.
+bool parse_options(const std::vector<std::string>& args, Options& options,
+                   std::string& error);
+
+// The text of --help.
+extern const char kHelpText[];
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_DRIVER_OPTIONS_H_

@@ -1,0 +1,80 @@
+#include "driver/options.h"
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+using Action = Options::Action;
+
+TEST(ParseOptionsTest, Forms) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string fontspec;
+    std::vector<std::string> inputs;
+    std::string output_folder;
+    int jobs;
+  } cases[] = {
+      {{}, Action::kUsage, "", {}, "", 0},
+      {{"spec"}, Action::kConvert, "spec", {}, "", 0},
+      {{"spec", "a.html", "-", "b"}, Action::kConvert, "spec", {"a.html", "-", "b"}, "", 0},
+      {{"-o", "out", "spec", "site"}, Action::kConvert, "spec", {"site"}, "out", 0},
+      {{"spec", "site", "-oout", "-j3"}, Action::kConvert, "spec", {"site"}, "out", 3},
+      {{"--output=out", "--jobs", "2", "spec", "x"}, Action::kConvert, "spec", {"x"}, "out", 2},
+      {{"--", "-x", "-y"}, Action::kConvert, "-x", {"-y"}, "", 0},
+      {{"-"}, Action::kConvert, "-", {}, "", 0},
+      {{"--help", "--bogus"}, Action::kHelp, "", {}, "", 0},
+      {{"spec", "-h"}, Action::kHelp, "", {}, "", 0},
+      {{"--version"}, Action::kVersion, "", {}, "", 0},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse_options(c.args, options, error)) << error;
+    EXPECT_EQ(options.action, c.action);
+    EXPECT_EQ(options.fontspec, c.fontspec);
+    EXPECT_EQ(options.inputs, c.inputs);
+    EXPECT_EQ(options.output_folder, c.output_folder);
+    EXPECT_EQ(options.jobs, c.jobs);
+  }
+}
+
+TEST(ParseOptionsTest, Suffixes) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse_options({"spec"}, options, error));
+  EXPECT_EQ(options.suffixes, (std::vector<std::string>{".htm", ".html"}));
+  ASSERT_TRUE(parse_options({"--suffixes=.shtml,,.txt", "spec"}, options, error));
+  EXPECT_EQ(options.suffixes, (std::vector<std::string>{".shtml", ".txt"}));
+}
+
+TEST(ParseOptionsTest, Errors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--bogus", "spec"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-j"}, "option '-j' needs a value"},
+      {{"-j", "0", "spec"}, "option '-j' needs a number from 1 to 1024, not '0'"},
+      {{"--jobs=2x", "spec"}, "option '--jobs' needs a number from 1 to 1024, not '2x'"},
+      {{"--version=1"}, "option '--version' takes no value"},
+      {{"-o", "out"}, "missing font specification file"},
+      {{"-o", "out", "spec"}, "option '-o' needs files or folders to convert"},
+      {{"--output=", "spec", "x"}, "option '--output' needs a folder"},
+      {{"--suffixes=,", "spec"}, "option '--suffixes' needs at least one suffix"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(parse_options(c.args, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro

@@ -1,0 +1,97 @@
+// The command line's forms, options and exit statuses, through the binary.
+#include <string>
+
+#include "gtest/gtest.h"
+#include "run_sulvaro.h"
+#include "temp_file.h"
+
+namespace sulvaro {
+namespace {
+
+using testing::kFixtures;
+using testing::quote;
+using testing::read_file;
+using testing::run_sulvaro;
+using testing::run_with_input;
+using testing::RunResult;
+using testing::TempFolder;
+using testing::write_file;
+
+const char kHint[] = "Try 'sulvaro --help' for more information.\n";
+
+TEST(CommandLineTest, HelpVersionAndWrongArguments) {
+  struct Case {
+    std::string args;
+    int status;
+    std::string out_starts, err;
+  } cases[] = {
+      {"--help", 0, "Usage: sulvaro FONTSPEC < PAGE > OUT\n", ""},
+      {"two.fontspec -h", 0, "Usage: sulvaro FONTSPEC < PAGE > OUT\n", ""},
+      {"--version", 0, "sulvaro " SULVARO_VERSION "\n", ""},
+      {"--bogus two.fontspec", 2, "",
+       std::string("sulvaro: unknown option '--bogus'\n") + kHint},
+      {"-j 0 two.fontspec", 2, "",
+       std::string("sulvaro: option '-j' needs a number from 1 to 1024, not '0'\n") +
+           kHint},
+      {"-j 2", 2, "", std::string("sulvaro: missing font specification file\n") + kHint},
+  };
+  for (const Case& c : cases) {
+    RunResult run = run_with_input(c.args, "x\n");
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_EQ(run.out.substr(0, c.out_starts.size()), c.out_starts) << c.args;
+    EXPECT_EQ(run.out.empty(), c.out_starts.empty()) << c.args;
+    EXPECT_EQ(run.err, c.err) << c.args;
+  }
+}
+
+// The converted text of one fixture page alone.
+std::string alone(const std::string& fontspec, const std::string& page) {
+  return run_sulvaro(fontspec, kFixtures + "/cases/" + page).out;
+}
+
+TEST(CommandLineTest, FilesAreConvertedInTurnEachAPageOfItsOwn) {
+  // two-font-line leaves a FONT element open: each page closes its own,
+  // and the next starts afresh.
+  const std::string pages = "cases/two-font-line.in cases/same-document.in";
+  RunResult run = run_with_input("two.fontspec " + pages, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, alone("two.fontspec", "two-font-line.in") +
+                         alone("two.fontspec", "same-document.in"));
+
+  // "-" is standard input; a file that cannot be read is reported, the
+  // others are converted, and the status says so.
+  run = run_with_input("two.fontspec cases/no-iscii.in no-such.html - cases", "\xb3\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "sulvaro: no-such.html: No such file or directory\n"
+            "sulvaro: cases: Is a directory\n");
+  EXPECT_EQ(run.out, alone("two.fontspec", "no-iscii.in") +
+                         "<FONT FACE=\"F\">k\n</FONT>");
+}
+
+TEST(CommandLineTest, DoubleDashEndsTheOptions) {
+  TempFolder folder;
+  write_file(folder / "-x", "F\nR\n" + kFixtures + "/fixture.table\n");
+  RunResult run = run_sulvaro("-- -x", "/dev/null", "", folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLineTest, TheTableIsFoundBesideTheFontSpecification) {
+  TempFolder folder;
+  write_file(folder / "t.fontspec", "F\nR\nt.table\n");
+  write_file(folder / "t.table", "\xb3:k\n");
+  RunResult run = run_with_input(quote(folder / "t.fontspec"), "\xb3\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "<FONT FACE=\"F\">k\n</FONT>");
+
+  // Neither from the working directory nor beside: reported as written.
+  write_file(folder / "u.fontspec", "F\nR\nu.table\n");
+  run = run_with_input(quote(folder / "u.fontspec"), "x\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "u.table: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace sulvaro

@@ -1,0 +1,31 @@
+// Running the built sulvaro binary in end-to-end tests.
+#ifndef SULVARO_TESTS_E2E_RUN_SULVARO_H_
+#define SULVARO_TESTS_E2E_RUN_SULVARO_H_
+
+#include <string>
+
+namespace sulvaro::testing {
+
+// The folder of the end-to-end fixtures, where the binary runs.
+extern const std::string kFixtures;
+
+struct RunResult {
+  int status;  // the exit status, or 128 + the signal that ended it
+  std::string out, err;
+};
+
+// Runs `sulvaro ARGS < stdin_path` in the folder `cwd`; ARGS is shell
+// text.  `out_path` replaces the captured standard output when given.
+RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
+                      const std::string& out_path = "",
+                      const std::string& cwd = kFixtures);
+
+// The same with `input` as standard input.
+RunResult run_with_input(const std::string& args, const std::string& input);
+
+// Quotes `text` for the shell.
+std::string quote(const std::string& text);
+
+}  // namespace sulvaro::testing
+
+#endif  // SULVARO_TESTS_E2E_RUN_SULVARO_H_
