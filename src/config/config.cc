@@ -23,9 +23,11 @@ File open_file(const std::string& path, std::optional<LoadError>& error) {
 
 // Opens the table file: the path from the working directory, or, when a
 // relative path names nothing there, from the font specification file's
-// folder.  A failure is reported with the path as written.
+// folder (`opened` says which).  A failure is reported with the path as
+// written.
 File open_table(const std::string& table_path, const std::string& fontspec_path,
-                std::optional<LoadError>& error) {
+                std::optional<LoadError>& error, std::string& opened) {
+  opened = table_path;
   File file = open_file(table_path, error);
   if (file != nullptr || error->error_number != ENOENT ||
       table_path.empty() || table_path[0] == '/')
@@ -33,8 +35,12 @@ File open_table(const std::string& table_path, const std::string& fontspec_path,
   std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
   if (folder.empty()) return file;
   std::optional<LoadError> beside_error;
-  File beside = open_file((folder / table_path).string(), beside_error);
-  if (beside != nullptr) error.reset();
+  std::string beside_path = (folder / table_path).string();
+  File beside = open_file(beside_path, beside_error);
+  if (beside != nullptr) {
+    error.reset();
+    opened = beside_path;
+  }
   return beside;
 }
 
@@ -51,9 +57,11 @@ std::string LoadError::message() const {
 }
 
 std::optional<LoadError> load_config(const std::string& fontspec_path,
-                                     Config& config) {
+                                     Config& config, LoadReport* report) {
+  LoadReport own_report;
+  if (report == nullptr) report = &own_report;
   std::optional<LoadError> error;
-  FontSpec spec;
+  FontSpec& spec = report->spec;
   {
     File file = open_file(fontspec_path, error);
     if (file == nullptr) return error;
@@ -63,10 +71,12 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   }
   apply_font_spec(spec, config);
 
-  File file = open_table(spec.table_path, fontspec_path, error);
+  File file = open_table(spec.table_path, fontspec_path, error,
+                         report->table_file);
   if (file == nullptr) return error;
   TextReader reader(file.get());
-  read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table);
+  read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
+                   report->want_table_lines ? &report->table_lines : nullptr);
   if (reader.error() != 0) return LoadError{spec.table_path, reader.error()};
   return std::nullopt;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "config/font_spec.h"
+#include "config/table_file.h"
 #include "iscii/glyph_table.h"
 
 namespace sulvaro {
@@ -42,6 +43,14 @@ struct LoadError {
   std::string message() const;
 };
 
+// What the loading saw, for reports and the checker.
+struct LoadReport {
+  FontSpec spec;           // the five lines as read
+  std::string table_file;  // the table file opened (maybe found beside)
+  bool want_table_lines = false;
+  TableLines table_lines;  // when wanted
+};
+
 // Loads the font specification file at `fontspec_path` and the table file
 // it names into `config`.  A relative table path is taken from the
 // working directory or, when it names nothing there, from the font
@@ -50,7 +59,8 @@ struct LoadError {
 // that could not be opened or read, named as written; `config` is then
 // incomplete.
 std::optional<LoadError> load_config(const std::string& fontspec_path,
-                                     Config& config);
+                                     Config& config,
+                                     LoadReport* report = nullptr);
 
 // The configuration from the bytes of a font specification file and of a
 // table file, read with the same rules as the files; the table path on

@@ -23,15 +23,38 @@ bool split_table_line(std::string_view line, std::string_view delimiters,
   return next_field(pos, key) && next_field(pos, glyphs);
 }
 
+namespace {
+
+// Why a line that does not split was skipped.
+TableLines::Outcome why_skipped(std::string_view line,
+                                std::string_view delimiters) {
+  if (line.find_first_not_of(delimiters) == std::string_view::npos)
+    return TableLines::Outcome::kOnlyDelimiters;
+  if (line.find_first_of(delimiters) == std::string_view::npos)
+    return TableLines::Outcome::kNoDelimiter;
+  return TableLines::Outcome::kNoSecondField;
+}
+
+}  // namespace
+
 void read_glyph_table(TextReader& reader, std::string_view delimiters,
-                      GlyphTable& table) {
+                      GlyphTable& table, TableLines* lines) {
   std::string line;
   // The end-of-file test comes before each read, so a file ending in LF
   // gives one more, empty, line, which is skipped like any empty line.
-  while (!reader.eof()) {
+  for (size_t number = 1; !reader.eof(); ++number) {
     read_config_line(reader, line);
     std::string_view key, glyphs;
-    if (split_table_line(line, delimiters, key, glyphs)) table.add(key, glyphs);
+    if (split_table_line(line, delimiters, key, glyphs)) {
+      table.add(key, glyphs);
+      if (lines == nullptr) continue;
+      lines->record_lines.push_back(number);
+      size_t glyphs_end = glyphs.data() + glyphs.size() - line.data();
+      if (line.find_first_not_of(delimiters, glyphs_end) != std::string::npos)
+        lines->notable.push_back({number, TableLines::Outcome::kMoreFields, line});
+    } else if (lines != nullptr && !line.empty()) {
+      lines->notable.push_back({number, why_skipped(line, delimiters), line});
+    }
   }
   table.build_index();
 }

@@ -14,7 +14,9 @@
 #ifndef SULVARO_CONFIG_TABLE_FILE_H_
 #define SULVARO_CONFIG_TABLE_FILE_H_
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "iscii/glyph_table.h"
 #include "io/text_reader.h"
@@ -26,10 +28,28 @@ namespace sulvaro {
 bool split_table_line(std::string_view line, std::string_view delimiters,
                       std::string_view& key, std::string_view& glyphs);
 
+// How the lines of a table file were taken, for the checker.
+struct TableLines {
+  enum class Outcome {
+    kOnlyDelimiters,  // skipped: no key
+    kNoDelimiter,     // skipped: the key alone
+    kNoSecondField,   // skipped: a key and delimiters
+    kMoreFields,      // a record, but text after the second field is lost
+  };
+  struct Line {
+    size_t number;  // from 1
+    Outcome outcome;
+    std::string text;
+  };
+  std::vector<size_t> record_lines;  // the line of each record, in order
+  std::vector<Line> notable;         // the lines with an outcome above
+};
+
 // Adds the records of the table file that `reader` reads to `table`, and
-// builds its index.
+// builds its index.  Records how each line was taken in `lines`, if
+// given.
 void read_glyph_table(TextReader& reader, std::string_view delimiters,
-                      GlyphTable& table);
+                      GlyphTable& table, TableLines* lines = nullptr);
 
 }  // namespace sulvaro
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/config_check.h"
 #include "driver/options.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
@@ -87,6 +88,43 @@ int convert_to_standard_output(const Config& config,
   return status;
 }
 
+// Reports what loads but will not convert well, pointing at --check.
+void warn_about_table(const std::string& fontspec, const Config& config,
+                      const LoadReport& load_report) {
+  const std::string more =
+      " (sulvaro --check " + fontspec + " tells more)";
+  if (config.table.size() == 0) {
+    report("sulvaro: warning: " + load_report.table_file +
+           " holds no record: ISCII text converts to nothing" + more);
+  } else if (size_t unfound = config.table.unfound_records()) {
+    report("sulvaro: warning: " + load_report.table_file + " is not sorted: " +
+           std::to_string(unfound) + (unfound == 1 ? " key" : " keys") +
+           " can never be found" + more);
+  }
+}
+
+// Prints the findings about the configuration; the exit status.
+int check(const std::string& fontspec, const Config& config,
+          const LoadReport& load_report) {
+  std::string out;
+  size_t findings = 0, notes = 0;
+  for (const Finding& f : check_config(fontspec, config, load_report)) {
+    out += f.file;
+    if (f.line != 0) out += ":" + std::to_string(f.line);
+    out += f.note ? ": note: " : ": ";
+    out += f.message + "\n";
+    ++(f.note ? notes : findings);
+  }
+  auto count = [](size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  out += fontspec + ": " + (config.same_font() ? "same-font" : "two-font") +
+         " mode, " + count(config.table.size(), "record") + " from " +
+         load_report.table_file + "; " + count(findings, "finding") + ", " +
+         count(notes, "note") + "\n";
+  return print(out, findings == 0 ? 0 : 1);
+}
+
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
@@ -105,13 +143,20 @@ int run_command_line(int argc, char** argv) {
     case Options::Action::kVersion:
       return print("sulvaro " SULVARO_VERSION "\n", 0);
     case Options::Action::kConvert:
+    case Options::Action::kCheck:
       break;
   }
   Config config;
-  if (std::optional<LoadError> load_error = load_config(options.fontspec, config)) {
+  LoadReport load_report;
+  load_report.want_table_lines = options.action == Options::Action::kCheck;
+  if (std::optional<LoadError> load_error =
+          load_config(options.fontspec, config, &load_report)) {
     report(load_error->message());
     return 1;
   }
+  if (options.action == Options::Action::kCheck)
+    return check(options.fontspec, config, load_report);
+  warn_about_table(options.fontspec, config, load_report);
   if (options.inputs.empty()) options.inputs.push_back("-");
   return convert_to_standard_output(config, options.inputs);
 }

@@ -9,6 +9,7 @@ const char kHelpText[] =
     "Usage: sulvaro FONTSPEC < PAGE > OUT\n"
     "       sulvaro [OPTIONS] FONTSPEC FILE...\n"
     "       sulvaro [OPTIONS] -o DIR FONTSPEC FILE|FOLDER...\n"
+    "       sulvaro --check FONTSPEC\n"
     "\n"
     "Turns the ISCII passages of web pages into the glyph codes of a display\n"
     "font, wrapped in FONT elements, as a glyph map table says.\n"
@@ -18,6 +19,7 @@ const char kHelpText[] =
     "  -j, --jobs N       convert N files at once (default: one per core)\n"
     "      --suffixes S   the pages in folders: names ending in one of the\n"
     "                     comma-separated S (default: .htm,.html)\n"
+    "      --check        check FONTSPEC and its table for mistakes\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
@@ -33,7 +35,7 @@ const char kHelpText[] =
     "the glyph string; sorted by key bytes (LC_ALL=C sort).\n"
     "\n"
     "Exit status: 0 when every page was converted; 1 when a file could not\n"
-    "be read or written; 2 for wrong arguments;\n"
+    "be read or written, or --check found a mistake; 2 for wrong arguments;\n"
     "255, with the usage message, without any argument.\n";
 
 namespace {
@@ -110,6 +112,9 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
       if (!no_value()) return false;
       options.action = Options::Action::kVersion;
       return true;
+    } else if (name == "--check") {
+      if (!no_value()) return false;
+      options.action = Options::Action::kCheck;
     } else if (name == "-o" || name == "--output") {
       if (!take_value()) return false;
       if (value.empty()) {

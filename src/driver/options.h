@@ -3,6 +3,7 @@
 //   sulvaro FONTSPEC < page.html > out.html       the filter
 //   sulvaro FONTSPEC page.html other.html > out   files in turn; - is stdin
 //   sulvaro -o site-out FONTSPEC site/ extra.html  batch: files and folders
+//   sulvaro --check FONTSPEC                       the configuration checked
 //
 // An argument that starts with '-' (but '-' alone) is an option, wherever
 // it stands, until "--"; the first other argument is the font
@@ -22,6 +23,7 @@ struct Options {
     kHelp,
     kVersion,
     kConvert,  // standard input, the input files, or a batch with -o
+    kCheck,
   };
   Action action = Action::kUsage;
   std::string fontspec;

@@ -30,6 +30,7 @@ TEST(ParseOptionsTest, Forms) {
       {{"--help", "--bogus"}, Action::kHelp, "", {}, "", 0},
       {{"spec", "-h"}, Action::kHelp, "", {}, "", 0},
       {{"--version"}, Action::kVersion, "", {}, "", 0},
+      {{"--check", "spec"}, Action::kCheck, "spec", {}, "", 0},
   };
   for (const Case& c : cases) {
     Options options;
@@ -67,6 +68,8 @@ TEST(ParseOptionsTest, Errors) {
       {{"-o", "out", "spec"}, "option '-o' needs files or folders to convert"},
       {{"--output=", "spec", "x"}, "option '--output' needs a folder"},
       {{"--suffixes=,", "spec"}, "option '--suffixes' needs at least one suffix"},
+      {{"--check", "spec", "page"}, "unexpected argument 'page'"},
+      {{"--check", "-o", "out", "spec"}, "option '-o' goes with converting files"},
   };
   for (const Case& c : cases) {
     Options options;

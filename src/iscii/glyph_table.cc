@@ -67,6 +67,7 @@ void GlyphTable::build_index() {
   while (capacity < 2 * records) capacity *= 2;
   long_keys_.assign(capacity, 0);
   indexed_ = true;
+  unfound_records_ = 0;
 
   // In a sorted table the search finds each key that occurs once at its
   // own record; only duplicates, and every key of an unsorted table, need
@@ -80,7 +81,11 @@ void GlyphTable::build_index() {
                   (i + 1 == records || key(i + 1) != k);
     if (!unique && find(k) != kNotFound) continue;  // indexed already
     size_t answer = unique ? i : search(k);
-    if (answer != kNotFound) index_key(k, static_cast<uint32_t>(answer + 1));
+    if (answer == kNotFound) {
+      ++unfound_records_;
+    } else {
+      index_key(k, static_cast<uint32_t>(answer + 1));
+    }
   }
 }
 

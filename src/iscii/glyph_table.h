@@ -59,6 +59,10 @@ class GlyphTable {
   // The length of the longest key; no longer key can be found.
   size_t longest_key() const { return longest_key_; }
 
+  // The number of records whose key no lookup finds (the table is out of
+  // order); known once the index is built.
+  size_t unfound_records() const { return unfound_records_; }
+
  private:
   uint64_t record_start(size_t record) const {
     return record == 0 ? 0 : glyph_ends_[record - 1];
@@ -79,6 +83,7 @@ class GlyphTable {
   // or two bytes have a slot each; others go in an open-addressing hash
   // table.  Numbers, not pointers, so that a copied table stays right.
   bool indexed_ = false;
+  size_t unfound_records_ = 0;
   std::vector<uint32_t> short_keys_;
   std::vector<uint32_t> long_keys_;  // a power of two in size
 };

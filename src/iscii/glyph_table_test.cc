@@ -48,6 +48,18 @@ TEST(GlyphTableTest, FindsEveryKeyOfALargeSortedTable) {
   }
 }
 
+TEST(GlyphTableTest, CountsTheRecordsNoLookupFinds) {
+  GlyphTable sorted, unsorted;
+  for (const char* key : {"a", "b", "b", "c", "d"}) sorted.add(key, "x");
+  sorted.build_index();
+  EXPECT_EQ(sorted.unfound_records(), 0u);
+  // The probes for "c" meet "a", then "b": "c" cannot be found.
+  for (const char* key : {"c", "a", "b"}) unsorted.add(key, "x");
+  unsorted.build_index();
+  EXPECT_EQ(unsorted.find("c"), GlyphTable::kNotFound);
+  EXPECT_EQ(unsorted.unfound_records(), 1u);
+}
+
 TEST(GlyphTableTest, EmptyTableFindsNothing) {
   GlyphTable table;
   EXPECT_EQ(table.find("a"), GlyphTable::kNotFound);

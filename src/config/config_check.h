@@ -1,0 +1,44 @@
+// Checking a configuration for the mistakes a table author makes: the
+// findings of `sulvaro --check`.
+//
+// Each finding names a file and a line (0 for the file as a whole):
+//
+//   my.table:12: key "B3" is hex text, but a key is the ISCII bytes
+//       themselves (sulvaro-table build turns hex into bytes): it never
+//       matches
+//   my.table:40: key <C2> (TA) is out of order: it sorts before the key on
+//       line 39 (sort the file with LC_ALL=C sort)
+//
+// Notes are findings that need not be mistakes (a table may cover part of
+// a script on purpose); they do not make the check fail.
+#ifndef SULVARO_CONFIG_CONFIG_CHECK_H_
+#define SULVARO_CONFIG_CONFIG_CHECK_H_
+
+#include <string>
+#include <vector>
+
+#include "config/config.h"
+
+namespace sulvaro {
+
+struct Finding {
+  std::string file;
+  size_t line;  // from 1; 0 for the whole file
+  std::string message;
+  bool note = false;
+};
+
+// The findings about a configuration loaded from `fontspec_path` with a
+// report that holds the table's lines.  Font specification lines first,
+// then table lines in order, then notes.
+std::vector<Finding> check_config(const std::string& fontspec_path,
+                                  const Config& config,
+                                  const LoadReport& report);
+
+// How a key is shown in findings: ISCII bytes in hex with their names,
+// ASCII in quotes, as in <B3 E8> (KA, halant) or "B3".
+std::string describe_key(std::string_view key);
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_CONFIG_CONFIG_CHECK_H_

@@ -1,0 +1,70 @@
+// The tools for table authors, through the binaries: --check, the
+// warnings of a normal run, sulvaro-table and --proof.
+#include <string>
+
+#include "gtest/gtest.h"
+#include "run_sulvaro.h"
+#include "temp_file.h"
+
+namespace sulvaro {
+namespace {
+
+using testing::kFixtures;
+using testing::read_file;
+using testing::run_with_input;
+using testing::RunResult;
+
+// check/NAME.fontspec checked gives check/NAME.out and the status.
+TEST(CheckTest, ReportsEachFinding) {
+  struct Case {
+    const char* name;
+    int status;
+  } cases[] = {
+      {"clean", 0},           // notes only
+      {"spec-mistakes", 1},   // blanks in a face, "\t", punctuation, no record
+      {"table-mistakes", 1},  // hex key, order, duplicates, skipped lines ...
+  };
+  for (const Case& c : cases) {
+    RunResult run = run_with_input(
+        std::string("--check check/") + c.name + ".fontspec", "");
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.out, read_file(kFixtures + "/check/" + c.name + ".out"))
+        << c.name;
+  }
+}
+
+TEST(CheckTest, ReportsAFileThatCannotBeOpened) {
+  RunResult run = run_with_input("--check no-such.fontspec", "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "no-such.fontspec: No such file or directory\n");
+}
+
+// A normal run warns on standard error; its output and status stay.
+TEST(CheckTest, NormalRunsWarnAboutUnusableTables) {
+  struct Case {
+    const char* fontspec;
+    std::string input, out, warning;
+  } cases[] = {
+      {"check/spec-mistakes.fontspec", "x \xb3\n", "x <FONT FACE=\"F\">\n</FONT>",
+       "sulvaro: warning: check/empty.table holds no record: ISCII text "
+       "converts to nothing (sulvaro --check check/spec-mistakes.fontspec "
+       "tells more)\n"},
+      {"check/table-mistakes.fontspec", "\xb3 \xc2\n",
+       "<FONT FACE=\"F\">kk \n</FONT>",
+       "sulvaro: warning: check/table-mistakes.table is not sorted: 4 keys "
+       "can never be found (sulvaro --check check/table-mistakes.fontspec "
+       "tells more)\n"},
+      {"check/clean.fontspec", "x\n", "x\n", ""},
+  };
+  for (const Case& c : cases) {
+    RunResult run = run_with_input(c.fontspec, c.input);
+    EXPECT_EQ(run.status, 0) << c.fontspec;
+    EXPECT_EQ(run.out, c.out) << c.fontspec;
+    EXPECT_EQ(run.err, c.warning) << c.fontspec;
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro
