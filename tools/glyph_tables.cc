@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "iscii/iscii.h"
+#include "iscii/utf8.h"
 
 namespace sulvaro::tables {
 namespace {

@@ -6,6 +6,7 @@
 #include "gtest/gtest.h"
 #include "iscii/glyph_table.h"
 #include "iscii/segment.h"
+#include "iscii/utf8.h"
 #include "temp_file.h"
 
 namespace sulvaro::tables {

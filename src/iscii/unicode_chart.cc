@@ -156,22 +156,77 @@ std::u32string UnicodeChart::nukta_form(unsigned char b) const {
 
 bool UnicodeChart::has_nukta() const { return letter(kNukta) != 0; }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+bool UnicodeChart::to_iscii(std::u32string_view text, std::string& out,
+                            size_t& bad) const {
+  out.clear();
+  const char32_t virama = letter(kHalant);
+  auto byte_of = [&](char32_t c, std::string& bytes) {
+    for (int b = 0xA1; b <= 0xFF; ++b) {
+      if (letter(static_cast<unsigned char>(b)) == c) {
+        bytes = std::string(1, static_cast<char>(b));
+        return true;
+      }
+    }
+    for (int b = 0xA1; b <= 0xFF; ++b) {
+      if (nukta_letter(static_cast<unsigned char>(b)) == c) {
+        bytes = std::string{static_cast<char>(b), static_cast<char>(kNukta)};
+        return true;
+      }
+    }
+    return false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+    std::string bytes;
+    if (c == virama && (next == kZeroWidthJoiner || next == kZeroWidthNonJoiner)) {
+      out += static_cast<char>(kHalant);
+      out += static_cast<char>(next == kZeroWidthJoiner ? kNukta : kHalant);
+      ++i;
+    } else if (c == kZeroWidthJoiner) {
+      out += static_cast<char>(kInv);
+    } else if (c == 0x0965) {  // double danda
+      out += std::string(2, static_cast<char>(kDanda));
+    } else if (script_.number == 2 && c == 0x0A70) {  // Gurmukhi tippi
+      out += static_cast<char>(kAnusvara);
+    } else if (script_.number == 2 && c == 0x0A71 && byte_of(next, bytes) &&
+               bytes.size() == 1 &&
+               static_cast<unsigned char>(bytes[0]) >= kFirstConsonant &&
+               static_cast<unsigned char>(bytes[0]) <= kLastConsonant) {
+      out += bytes + static_cast<char>(kHalant) + bytes;  // ADDAK doubles
+      ++i;
+    } else if (byte_of(c, bytes)) {
+      out += bytes;
+    } else {
+      bad = i;
+      return false;
+    }
   }
+  return true;
+}
+
+bool UnicodeChart::to_unicode(std::string_view iscii,
+                              std::u32string& out) const {
+  out.clear();
+  for (size_t i = 0; i < iscii.size(); ++i) {
+    const unsigned char b = iscii[i];
+    const unsigned char next = i + 1 < iscii.size() ? iscii[i + 1] : 0;
+    if (b == kHalant && (next == kNukta || next == kHalant)) {
+      out += letter(kHalant);
+      out += next == kNukta ? kZeroWidthJoiner : kZeroWidthNonJoiner;
+      ++i;
+    } else if (next == kNukta && !nukta_form(b).empty()) {
+      out += nukta_form(b);
+      ++i;
+    } else if (b == kInv) {
+      out += kZeroWidthJoiner;
+    } else if (letter(b) != 0) {
+      out += letter(b);
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace sulvaro

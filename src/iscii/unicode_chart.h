@@ -70,13 +70,24 @@ class UnicodeChart {
   // Whether the block has a nukta sign.
   bool has_nukta() const;
 
+  // The ISCII bytes of `text`, written in this script: each letter its
+  // byte, a nukta letter its byte and the nukta (QA: KA nukta), virama +
+  // ZWJ the soft halant (halant nukta), virama + ZWNJ the explicit halant
+  // (halant halant), any other ZWJ INV, the double danda two dandas;
+  // Gurmukhi ADDAK + a consonant the consonant doubled, tippi the
+  // anusvara.  False, with `bad` at the first character that has no
+  // ISCII, when there is one.
+  bool to_iscii(std::u32string_view text, std::string& out, size_t& bad) const;
+
+  // Unicode text for ISCII bytes, byte by byte as to_iscii() reads it:
+  // to_iscii(to_unicode(x)) gives x back for most keys, but not all (a
+  // halant before INV).  False when a byte has no letter in the block.
+  bool to_unicode(std::string_view iscii, std::u32string& out) const;
+
  private:
   const Script& script_;
   char32_t block_;  // the block's first code point
 };
-
-// Appends the UTF-8 form of `c` to `out`.
-void append_utf8(std::string& out, char32_t c);
 
 }  // namespace sulvaro
 

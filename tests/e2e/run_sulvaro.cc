@@ -17,18 +17,31 @@ std::string quote(const std::string& text) {
   return quoted + "'";
 }
 
-RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
-                      const std::string& out_path, const std::string& cwd) {
+namespace {
+
+RunResult run(const std::string& binary, const std::string& args,
+              const std::string& stdin_path, const std::string& out_path,
+              const std::string& cwd) {
   TempFile out(""), err("");
-  std::string command = "cd " + quote(cwd) + " && " +
-                        quote(SULVARO_BINARY) + " " + args + " < " +
-                        quote(stdin_path) + " > " +
+  std::string command = "cd " + quote(cwd) + " && " + quote(binary) + " " +
+                        args + " < " + quote(stdin_path) + " > " +
                         quote(out_path.empty() ? out.path() : out_path) +
                         " 2> " + quote(err.path());
   int status = std::system(command.c_str());
   // The shell reports a signal that ended the program as 128 + signal.
   EXPECT_TRUE(WIFEXITED(status)) << command;
   return {WEXITSTATUS(status), read_file(out.path()), read_file(err.path())};
+}
+
+}  // namespace
+
+RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
+                      const std::string& out_path, const std::string& cwd) {
+  return run(SULVARO_BINARY, args, stdin_path, out_path, cwd);
+}
+
+RunResult run_table_tool(const std::string& args) {
+  return run(SULVARO_TABLE_BINARY, args, "/dev/null", "", kFixtures);
 }
 
 RunResult run_with_input(const std::string& args, const std::string& input) {

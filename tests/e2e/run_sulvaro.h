@@ -23,6 +23,9 @@ RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
 // The same with `input` as standard input.
 RunResult run_with_input(const std::string& args, const std::string& input);
 
+// Runs `sulvaro-table ARGS` in the fixture folder.
+RunResult run_table_tool(const std::string& args);
+
 // Quotes `text` for the shell.
 std::string quote(const std::string& text);
 

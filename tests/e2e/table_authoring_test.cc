@@ -66,5 +66,52 @@ TEST(CheckTest, NormalRunsWarnAboutUnusableTables) {
   }
 }
 
+// sulvaro-table build compiles a source; its mistakes are reported one a
+// line; show writes a table back as a source that builds the same table.
+TEST(TableSourceTest, BuildAndShow) {
+  RunResult run = testing::run_table_tool("build source/font.src");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, read_file(kFixtures + "/source/font.table"));
+
+  run = testing::run_table_tool("build source/mistakes.src");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, read_file(kFixtures + "/source/mistakes.err"));
+
+  run = testing::run_table_tool("show source/font.table --script devanagari");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, read_file(kFixtures + "/source/font.shown"));
+  run = testing::run_table_tool("build source/font.shown");
+  EXPECT_EQ(run.out, read_file(kFixtures + "/source/font.table"));
+}
+
+TEST(TableSourceTest, EveryBundledTableShowsAndBuildsBack) {
+  for (const char* script : {"devanagari", "bengali", "gurmukhi", "gujarati",
+                             "oriya", "tamil", "telugu", "kannada",
+                             "malayalam"}) {
+    const std::string table =
+        std::string(SULVARO_SOURCE_DIR) + "/tables/" + script + ".table";
+    testing::TempFile source("");
+    RunResult run = testing::run_table_tool(
+        "show " + testing::quote(table) + " --script " + script + " > " +
+        testing::quote(source.path()) + " && " + testing::quote(SULVARO_TABLE_BINARY) +
+        " build " + testing::quote(source.path()));
+    EXPECT_EQ(run.status, 0) << script << run.err;
+    EXPECT_EQ(run.out, read_file(table)) << script;
+  }
+}
+
+TEST(TableSourceTest, WrongArguments) {
+  RunResult run = testing::run_table_tool("shine x");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "sulvaro-table: unknown command 'shine'\n"
+            "Try 'sulvaro-table --help' for more information.\n");
+  run = testing::run_table_tool("build no-such.src");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro-table: no-such.src: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace sulvaro
