@@ -168,6 +168,14 @@ class Compiler {
   }
 
   void entry(size_t number, std::string_view line) {
+    // A '#' after a blank starts a comment.
+    for (size_t hash = line.find('#'); hash != std::string_view::npos;
+         hash = line.find('#', hash + 1)) {
+      if (hash > 0 && (line[hash - 1] == ' ' || line[hash - 1] == '\t')) {
+        line = line.substr(0, hash);
+        break;
+      }
+    }
     size_t key_end = line.find_first_of(" \t");
     std::string_view key_text = line.substr(0, key_end), glyph_text;
     if (key_end != std::string_view::npos) {
@@ -291,6 +299,8 @@ std::string source_text(std::u32string_view chars, bool bytes = false) {
     const bool edge = i == 0 || i + 1 == chars.size();
     if (c == '\\') {
       text += "\\\\";
+    } else if (c == '#') {
+      text += hex_escape('#');
     } else if (c < 0x20 || c == 0x7F || (c == ' ' && edge) ||
                (bytes && ((c >= 0x80 && c <= 0xA0) || c == 0xAD))) {
       text += hex_escape(static_cast<unsigned char>(c));

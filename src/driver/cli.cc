@@ -15,6 +15,7 @@
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/page_converter.h"
+#include "render/proof_sheet.h"
 
 namespace sulvaro {
 namespace {
@@ -144,7 +145,15 @@ int run_command_line(int argc, char** argv) {
       return print("sulvaro " SULVARO_VERSION "\n", 0);
     case Options::Action::kConvert:
     case Options::Action::kCheck:
+    case Options::Action::kProof:
       break;
+  }
+  const Script* script = nullptr;
+  if (!options.script.empty() && (script = find_script(options.script)) == nullptr) {
+    report("sulvaro: unknown script '" + options.script +
+           "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "
+           "kannada, malayalam)");
+    return 2;
   }
   Config config;
   LoadReport load_report;
@@ -156,6 +165,11 @@ int run_command_line(int argc, char** argv) {
   }
   if (options.action == Options::Action::kCheck)
     return check(options.fontspec, config, load_report);
+  if (options.action == Options::Action::kProof) {
+    return print(proof_sheet(config, load_report.table_file,
+                             script != nullptr ? *script : likely_script(config)),
+                 0);
+  }
   warn_about_table(options.fontspec, config, load_report);
   if (options.inputs.empty()) options.inputs.push_back("-");
   return convert_to_standard_output(config, options.inputs);

@@ -10,6 +10,7 @@ const char kHelpText[] =
     "       sulvaro [OPTIONS] FONTSPEC FILE...\n"
     "       sulvaro [OPTIONS] -o DIR FONTSPEC FILE|FOLDER...\n"
     "       sulvaro --check FONTSPEC\n"
+    "       sulvaro --proof [--script NAME] FONTSPEC > PROOF.html\n"
     "\n"
     "Turns the ISCII passages of web pages into the glyph codes of a display\n"
     "font, wrapped in FONT elements, as a glyph map table says.\n"
@@ -20,7 +21,10 @@ const char kHelpText[] =
     "      --suffixes S   the pages in folders: names ending in one of the\n"
     "                     comma-separated S (default: .htm,.html)\n"
     "      --check        check FONTSPEC and its table for mistakes\n"
-    "  -h, --help         show this help\n"
+    "      --proof        write an HTML proof sheet of the table: what the\n"
+    "                     font draws for each letter, sign and conjunct\n"
+    "      --script NAME  the script of the proof sheet's Unicode text\n"
+    "                     (devanagari ... malayalam; default: the table's)\n"    "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
     "FILE '-' is standard input; without FILE, standard input is converted\n"
@@ -112,9 +116,13 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
       if (!no_value()) return false;
       options.action = Options::Action::kVersion;
       return true;
-    } else if (name == "--check") {
+    } else if (name == "--check" || name == "--proof") {
       if (!no_value()) return false;
-      options.action = Options::Action::kCheck;
+      options.action = name == "--check" ? Options::Action::kCheck
+                                         : Options::Action::kProof;
+    } else if (name == "--script") {
+      if (!take_value()) return false;
+      options.script = value;
     } else if (name == "-o" || name == "--output") {
       if (!take_value()) return false;
       if (value.empty()) {

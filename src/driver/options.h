@@ -4,6 +4,7 @@
 //   sulvaro FONTSPEC page.html other.html > out   files in turn; - is stdin
 //   sulvaro -o site-out FONTSPEC site/ extra.html  batch: files and folders
 //   sulvaro --check FONTSPEC                       the configuration checked
+//   sulvaro --proof FONTSPEC > proof.html          a proof sheet of the table
 //
 // An argument that starts with '-' (but '-' alone) is an option, wherever
 // it stands, until "--"; the first other argument is the font
@@ -24,6 +25,7 @@ struct Options {
     kVersion,
     kConvert,  // standard input, the input files, or a batch with -o
     kCheck,
+    kProof,
   };
   Action action = Action::kUsage;
   std::string fontspec;
@@ -31,6 +33,7 @@ struct Options {
   std::string output_folder;        // -o: batch conversion into it
   int jobs = 0;                     // -j: threads; 0 for one per core
   std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
+  std::string script;  // --script: of the proof sheet's Unicode text
 };
 
 // Parses the arguments after the program's name into `options`.  False,

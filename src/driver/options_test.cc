@@ -31,6 +31,7 @@ TEST(ParseOptionsTest, Forms) {
       {{"spec", "-h"}, Action::kHelp, "", {}, "", 0},
       {{"--version"}, Action::kVersion, "", {}, "", 0},
       {{"--check", "spec"}, Action::kCheck, "spec", {}, "", 0},
+      {{"--proof", "--script", "tamil", "spec"}, Action::kProof, "spec", {}, "", 0},
   };
   for (const Case& c : cases) {
     Options options;

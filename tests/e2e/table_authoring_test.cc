@@ -1,6 +1,7 @@
 // The tools for table authors, through the binaries: --check, the
 // warnings of a normal run, sulvaro-table and --proof.
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "run_sulvaro.h"
@@ -99,6 +100,37 @@ TEST(TableSourceTest, EveryBundledTableShowsAndBuildsBack) {
         " build " + testing::quote(source.path()));
     EXPECT_EQ(run.status, 0) << script << run.err;
     EXPECT_EQ(run.out, read_file(table)) << script;
+  }
+}
+
+// The proof sheet shows each syllable's glyphs, bytes and Unicode text,
+// marking those built by the fallback and those that vanish.
+TEST(ProofTest, ShowsAndMarksSyllables) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> cells;
+  } cases[] = {
+      {"--proof " + testing::quote(std::string(SULVARO_SOURCE_DIR) +
+                                   "/tables/devanagari.fontspec"),
+       {"<td><span class=\"g\">क</span><span class=\"b\">B3</span>"
+        "<span class=\"u\">क</span></td>",
+        "<td class=\"built\"><span class=\"g\">का</span>"
+        "<span class=\"b\">B3 DA</span><span class=\"u\">का</span></td>"}},
+      // An 8-bit font: bytes as the characters a browser reads them as.
+      {"--proof check/proof8.fontspec",
+       {"<td><span class=\"g\">k&#xAD;</span><span class=\"b\">B3 E8</span>"
+        "<span class=\"u\">क्</span></td>",
+        "<td><span class=\"g\">&#xE7;</span><span class=\"b\">B3 E8 D6</span>",
+        "<td class=\"gone\"><span class=\"g\"></span><span class=\"b\">B3 DD</span>",
+        "font-family: \"Shree Dev\""}},
+  };
+  for (const Case& c : cases) {
+    RunResult run = run_with_input(c.args, "");
+    EXPECT_EQ(run.status, 0) << c.args;
+    EXPECT_EQ(run.err, "") << c.args;
+    EXPECT_EQ(run.out.rfind("<!DOCTYPE html>\n", 0), 0u) << c.args;
+    for (const std::string& cell : c.cells)
+      EXPECT_NE(run.out.find(cell), std::string::npos) << cell;
   }
 }
 
