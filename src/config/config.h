@@ -64,7 +64,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
 
 // The configuration from the bytes of a font specification file and of a
 // table file, read with the same rules as the files; the table path on
-// the specification's third line is not used.
+// the font specification file's third line is not used.
 Config parse_config(std::string_view fontspec, std::string_view table);
 
 }  // namespace sulvaro
