@@ -1,6 +1,7 @@
 #include "driver/cli.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "config/config.h"
 #include "config/config_check.h"
+#include "driver/batch.h"
 #include "driver/options.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
@@ -84,6 +86,8 @@ int convert_to_standard_output(const Config& config,
         report_error("sulvaro: " + name, in.error());
         status = 1;
         break;
+      case ConvertStatus::kStopped:  // no stop flag is set here
+        return 1;
     }
   }
   return status;
@@ -129,6 +133,9 @@ int check(const std::string& fontspec, const Config& config,
 }  // namespace
 
 int run_command_line(int argc, char** argv) {
+  // A file-size limit makes a write fail (EFBIG), reported like a full
+  // disk, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   std::string error;
   if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options,
@@ -171,6 +178,7 @@ int run_command_line(int argc, char** argv) {
                  0);
   }
   warn_about_table(options.fontspec, config, load_report);
+  if (!options.output_folder.empty()) return run_batch(config, options);
   if (options.inputs.empty()) options.inputs.push_back("-");
   return convert_to_standard_output(config, options.inputs);
 }

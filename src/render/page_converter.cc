@@ -17,6 +17,9 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
     status = convert_line(line_, out);
     if (status == ConvertStatus::kOk && out.error() != 0)
       status = ConvertStatus::kWriteError;
+    if (status == ConvertStatus::kOk && stop_ != nullptr &&
+        stop_->load(std::memory_order_relaxed))
+      status = ConvertStatus::kStopped;
   }
   if (status == ConvertStatus::kOk && in.error() != 0)
     status = ConvertStatus::kReadError;

@@ -24,6 +24,7 @@
 #ifndef SULVARO_RENDER_PAGE_CONVERTER_H_
 #define SULVARO_RENDER_PAGE_CONVERTER_H_
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,7 @@ enum class ConvertStatus {
   kRunTooLong,  // a line held a run of kRunLimit bytes or more
   kReadError,   // the reader's error() says why
   kWriteError,  // the sink's error() says why
+  kStopped,     // the stop flag was raised
 };
 
 class PageConverter {
@@ -50,9 +52,9 @@ class PageConverter {
 
   // Converts the whole page that `in` reads onto `out`, finishes it and
   // flushes `out`.  After a read error, what was converted is flushed but
-  // the page is not finished; after a write error or a run too long, the
-  // rest of the input is not read.  The converter is ready for the next
-  // page in every case.
+  // the page is not finished; after a write error, a run too long or a
+  // stop, the rest of the input is not read.  The converter is ready for
+  // the next page in every case.
   ConvertStatus convert(TextReader& in, OutputSink& out);
 
   // Renders one line, or piece of a line, onto `out`.  kRunTooLong, with
@@ -66,8 +68,13 @@ class PageConverter {
 
   const MarkupState& state() const { return state_; }
 
+  // Makes convert() stop, between two lines, once `*stop` is true (set
+  // from another thread or a signal handler); nullptr for never.
+  void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }
+
  private:
   const Config& config_;
+  const std::atomic<bool>* stop_ = nullptr;
   MarkupState state_;
   // Reused for every line: once they have grown, a line allocates nothing.
   std::string line_;

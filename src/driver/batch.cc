@@ -1,0 +1,310 @@
+#include "driver/batch.h"
+
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/error_text.h"
+#include "io/output_sink.h"
+#include "io/text_reader.h"
+#include "render/page_converter.h"
+
+namespace sulvaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Raised by SIGINT or SIGTERM; the signal that raised it.
+std::atomic<bool> stop_requested{false};
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void on_stop_signal(int signal) {
+  stop_signal = signal;
+  stop_requested.store(true);
+}
+
+// Interrupts a worker's blocking read or open, so that it sees the stop.
+extern "C" void on_wake(int) {}
+
+struct Job {
+  std::string input, output;
+  uintmax_t size;
+};
+
+// The batch's reports on standard error, under a lock, and the progress
+// line when standard error is a terminal.
+class Reporter {
+ public:
+  explicit Reporter(bool progress) : progress_(progress) {}
+
+  void error(const std::string& what, int error_number) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_line("sulvaro: " + what + ": " + error_text(error_number));
+  }
+  void message(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_line(text);
+  }
+
+  // Draws "sulvaro: 12/400 files, 80.5 MB/s, 0:07 left" over the last.
+  void progress(size_t done, size_t total, uintmax_t bytes_done,
+                uintmax_t bytes_total, double seconds) {
+    if (!progress_) return;
+    const double rate = seconds > 0 ? bytes_done / seconds : 0;
+    char text[160];
+    int left = rate > 0 ? int((bytes_total - bytes_done) / rate + 0.5) : 0;
+    std::snprintf(text, sizeof text,
+                  "\rsulvaro: %zu/%zu files, %.1f MB/s, %d:%02d left\x1b[K",
+                  done, total, rate / 1e6, left / 60, left % 60);
+    std::lock_guard<std::mutex> lock(mutex_);
+    line_ = text;
+    std::fputs(text, stderr);
+  }
+
+  // Takes the progress line away for good.
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!line_.empty()) std::fputs("\r\x1b[K", stderr);
+    line_.clear();
+  }
+
+ private:
+  void write_line(const std::string& text) {
+    std::string out = (line_.empty() ? "" : "\r\x1b[K") + text + "\n" + line_;
+    std::fwrite(out.data(), 1, out.size(), stderr);
+  }
+
+  std::mutex mutex_;
+  const bool progress_;
+  std::string line_;  // the progress line on the terminal, or empty
+};
+
+bool is_page(const fs::path& path, const std::vector<std::string>& suffixes) {
+  std::string name = path.filename().string();
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string suffix : suffixes) {
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The pages of the batch and where each goes.  Inputs that cannot be
+// used are reported, and make the status 1.
+std::vector<Job> plan(const Options& options, Reporter& reporter, int& status) {
+  const fs::path out_folder = options.output_folder;
+  std::vector<Job> jobs;
+  auto add = [&](const fs::path& input, const fs::path& output) {
+    std::error_code error;
+    uintmax_t size = fs::file_size(input, error);
+    jobs.push_back({input.string(), output.string(), error ? 0 : size});
+  };
+  for (const std::string& argument : options.inputs) {
+    struct stat info;
+    if (::stat(argument.c_str(), &info) != 0) {
+      reporter.error(argument, errno);
+      status = 1;
+      continue;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      add(argument, out_folder / fs::path(argument).filename());
+      continue;
+    }
+    std::error_code error;
+    std::vector<fs::path> pages;
+    fs::recursive_directory_iterator walk(argument, error), end;
+    for (; !error && walk != end; walk.increment(error)) {
+      std::error_code ignored;
+      if (walk->is_directory(ignored) && fs::equivalent(walk->path(), out_folder, ignored)) {
+        walk.disable_recursion_pending();  // the outputs of this batch
+      } else if (walk->is_regular_file(ignored) && is_page(walk->path(), options.suffixes)) {
+        pages.push_back(walk->path());
+      }
+    }
+    if (error) {
+      reporter.error(argument, error.value());
+      status = 1;
+    }
+    std::sort(pages.begin(), pages.end());
+    for (const fs::path& page : pages)
+      add(page, out_folder / page.lexically_relative(argument));
+  }
+
+  // One output for each page, and none over its own input.
+  std::map<std::string, std::string> input_of;
+  std::vector<Job> kept;
+  for (Job& job : jobs) {
+    std::error_code error;
+    std::string normal = fs::path(job.output).lexically_normal().string();
+    if (auto [it, added] = input_of.emplace(normal, job.input); !added) {
+      reporter.message("sulvaro: " + job.input + ": its output " + job.output +
+                       " is also the output of " + it->second);
+      status = 1;
+    } else if (fs::equivalent(job.input, job.output, error)) {
+      reporter.message("sulvaro: " + job.input + ": is its own output");
+      status = 1;
+    } else {
+      kept.push_back(std::move(job));
+    }
+  }
+  return kept;
+}
+
+// What a page's conversion came to.
+enum class PageResult { kDone, kFailed, kStopped };
+
+// Converts one page into a temporary file beside its output, and renames
+// that into place when complete.
+PageResult convert_page(PageConverter& converter, const Job& job,
+                        Reporter& reporter, mode_t file_mode) {
+  auto stopped_or = [&](PageResult result) {
+    return stop_requested.load() ? PageResult::kStopped : result;
+  };
+  std::FILE* input = std::fopen(job.input.c_str(), "rb");
+  if (input == nullptr) {
+    int error_number = errno;
+    if (stop_requested.load()) return PageResult::kStopped;
+    reporter.error(job.input, error_number);
+    return PageResult::kFailed;
+  }
+  const fs::path output = job.output;
+  std::error_code error;
+  fs::create_directories(output.parent_path(), error);
+  std::string temp = (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
+  const int fd = error ? -1 : ::mkstemp(temp.data());
+  if (fd < 0) {
+    reporter.error(output.parent_path().string(), error ? error.value() : errno);
+    std::fclose(input);
+    return PageResult::kFailed;
+  }
+  ::fchmod(fd, file_mode);
+  std::FILE* temp_file = ::fdopen(fd, "wb");
+  ConvertStatus status;
+  int write_error = 0;
+  TextReader in(input);
+  {
+    OutputSink out(temp_file);
+    status = converter.convert(in, out);
+    write_error = out.error();
+  }
+  const int read_error = in.error();
+  std::fclose(input);
+  if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
+  if (status == ConvertStatus::kOk && write_error == 0 &&
+      std::rename(temp.c_str(), output.c_str()) == 0)
+    return PageResult::kDone;
+  const int rename_error = errno;
+  std::remove(temp.c_str());
+  if (status == ConvertStatus::kStopped || stop_requested.load())
+    return PageResult::kStopped;
+  if (status == ConvertStatus::kReadError) {
+    reporter.error(job.input, read_error);
+  } else {
+    reporter.error(job.output, write_error != 0 ? write_error : rename_error);
+  }
+  return stopped_or(PageResult::kFailed);
+}
+
+void set_handler(int signal, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: blocking reads return EINTR
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+int run_batch(const Config& config, const Options& options) {
+  Reporter reporter(::isatty(STDERR_FILENO) == 1);
+  int status = 0;
+  const std::vector<Job> jobs = plan(options, reporter, status);
+  uintmax_t total_bytes = 0;
+  for (const Job& job : jobs) total_bytes += job.size;
+
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t file_mode = 0666 & ~mask;
+
+  set_handler(SIGINT, on_stop_signal);
+  set_handler(SIGTERM, on_stop_signal);
+  set_handler(SIGUSR1, on_wake);
+
+  std::atomic<size_t> next{0}, done{0}, failed{0};
+  std::atomic<uintmax_t> bytes_done{0};
+  size_t running = 0;  // workers not yet back, under `mutex`
+  std::mutex mutex;
+  std::condition_variable finished;
+  auto work = [&] {
+    PageConverter converter(config);
+    converter.set_stop_flag(&stop_requested);
+    for (size_t i; !stop_requested.load() && (i = next++) < jobs.size();) {
+      PageResult result = convert_page(converter, jobs[i], reporter, file_mode);
+      if (result == PageResult::kStopped) break;
+      ++(result == PageResult::kDone ? done : failed);
+      bytes_done += jobs[i].size;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    --running;
+    finished.notify_all();
+  };
+  const size_t threads = std::min<size_t>(
+      options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency()),
+      std::max<size_t>(jobs.size(), 1));
+
+  // The workers take the signals; this thread waits and draws progress.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  std::vector<std::thread> workers;
+  running = threads;  // before any worker can take one off
+  for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> lock(mutex);
+  while (running > 0) {
+    finished.wait_for(lock, std::chrono::milliseconds(100));
+    if (running == 0) break;
+    if (stop_requested.load()) {
+      // Wake workers blocked in a read, until every one is back.
+      for (std::thread& worker : workers) pthread_kill(worker.native_handle(), SIGUSR1);
+      continue;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    reporter.progress(done + failed, jobs.size(), bytes_done, total_bytes, seconds);
+  }
+  lock.unlock();
+  for (std::thread& worker : workers) worker.join();
+  reporter.finish();
+  pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
+
+  if (stop_requested.load()) {
+    reporter.message("sulvaro: interrupted: " + std::to_string(done.load()) +
+                     " of " + std::to_string(jobs.size()) + " pages converted");
+    const int signal = stop_signal;
+    set_handler(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  return failed > 0 ? 1 : status;
+}
+
+}  // namespace sulvaro

@@ -1,0 +1,220 @@
+// Batch conversion through the binary: trees, failures, interruption and
+// the progress line.
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "run_sulvaro.h"
+#include "temp_file.h"
+
+namespace sulvaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kFixtures;
+using testing::quote;
+using testing::read_file;
+using testing::run_sulvaro;
+using testing::RunResult;
+using testing::TempFolder;
+using testing::write_file;
+
+// The fixture font specification file (a function: kFixtures is another
+// file's global, not yet made while this file's are).
+std::string spec() { return kFixtures + "/two.fontspec"; }
+
+// The files under `folder`, relative, sorted.
+std::vector<std::string> files_under(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A page of its own: the fixture `name` converted alone.
+std::string alone(const std::string& page_path) {
+  return run_sulvaro(quote(spec()), page_path).out;
+}
+
+// A tree of pages: .html and .HTM files in nested folders, and a text
+// file that is no page.
+void make_site(const TempFolder& folder) {
+  fs::create_directories(folder / "site/a/b");
+  write_file(folder / "site/index.html", read_file(kFixtures + "/cases/two-font-line.in"));
+  write_file(folder / "site/a/page.HTM", read_file(kFixtures + "/cases/same-document.in"));
+  write_file(folder / "site/a/b/deep.html", read_file(kFixtures + "/cases/form-submit.in"));
+  write_file(folder / "site/a/notes.txt", "\xb3 not a page\n");
+}
+
+TEST(BatchTest, ConvertsATreeAsSingleRunsWould) {
+  for (const char* jobs : {"-j 1", "-j 3"}) {
+    TempFolder folder;
+    make_site(folder);
+    RunResult run = run_sulvaro(std::string(jobs) + " -o out " + quote(spec()) +
+                                    " site " + quote(kFixtures + "/cases/no-iscii.in"),
+                                "/dev/null", "", folder.path());
+    EXPECT_EQ(run.status, 0) << jobs;
+    EXPECT_EQ(run.err, "") << jobs;
+    EXPECT_EQ(files_under(folder / "out"),
+              (std::vector<std::string>{"a/b/deep.html", "a/page.HTM",
+                                        "index.html", "no-iscii.in"}));
+    for (const char* page : {"index.html", "a/page.HTM", "a/b/deep.html"}) {
+      EXPECT_EQ(read_file(folder / (std::string("out/") + page)),
+                alone(folder / (std::string("site/") + page)))
+          << page;
+    }
+    EXPECT_EQ(read_file(folder / "out/no-iscii.in"),
+              alone(kFixtures + "/cases/no-iscii.in"));
+    struct stat info;
+    ASSERT_EQ(::stat((folder / "out/index.html").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~0022u);  // the test's umask
+  }
+}
+
+TEST(BatchTest, OtherSuffixesAndNoOutputOverItsInput) {
+  TempFolder folder;
+  make_site(folder);
+  RunResult run = run_sulvaro("--suffixes .txt -o out " + quote(spec()) + " site",
+                              "/dev/null", "", folder.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(files_under(folder / "out"), (std::vector<std::string>{"a/notes.txt"}));
+
+  // Into the folder it reads: every page would be its own output.
+  run = run_sulvaro("-o site " + quote(spec()) + " site/a/b", "/dev/null", "",
+                    folder.path());
+  EXPECT_EQ(run.status, 0);  // site/a/b/deep.html goes to site/deep.html
+  run = run_sulvaro("-o site/a " + quote(spec()) + " site/a", "/dev/null", "",
+                    folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "sulvaro: site/a/b/deep.html: is its own output\n"
+            "sulvaro: site/a/page.HTM: is its own output\n");
+}
+
+TEST(BatchTest, AFailingFileAmongGoodOnes) {
+  TempFolder folder;
+  make_site(folder);
+  fs::create_directories(folder / "out");
+  write_file(folder / "out/a", "a file where a folder must go");
+  RunResult run = run_sulvaro("-j 2 -o out " + quote(spec()) +
+                                  " no-such.html site site/index.html",
+                              "/dev/null", "", folder.path());
+  EXPECT_EQ(run.status, 1);
+  // The order of the reports from two threads is not fixed.
+  for (const std::string& report : {
+           std::string("sulvaro: no-such.html: No such file or directory\n"),
+           std::string("sulvaro: site/index.html: its output out/index.html is "
+                       "also the output of site/index.html\n"),
+       }) {
+    EXPECT_NE(run.err.find(report), std::string::npos) << run.err;
+  }
+  EXPECT_NE(run.err.find("sulvaro: out/a: "), std::string::npos) << run.err;
+  EXPECT_EQ(read_file(folder / "out/index.html"), alone(folder / "site/index.html"));
+  for (const std::string& file : files_under(folder / "out"))
+    EXPECT_EQ(file.find(".index.html."), std::string::npos) << file;
+}
+
+// Opens the named pipe `fifo` for writing once a reader has it open; -1
+// when none comes within five seconds.
+int open_pipe_writer(const std::string& fifo) {
+  for (int i = 0; i < 500; ++i) {
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, 0);  // blocking writes from here on
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+// The batch waits on a pipe that never ends; SIGINT then ends it: the
+// finished pages stay whole, no temporary file is left, and the process
+// ends by the signal.
+TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
+  TempFolder folder;
+  make_site(folder);
+  // A named pipe is no page to a folder walk: it is named on its own.
+  const std::string fifo = folder / "endless.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  const std::string err_path = folder / "err";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::chdir(folder.path().c_str());
+    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err, 2);
+    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(),
+            "site", "endless.html", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Keep the pipe open and feed it a line, so the converter is inside it.
+  int writer = open_pipe_writer(fifo);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "<P>\xb3\n", 5), 5);
+  for (int i = 0; i < 100 && !fs::exists(folder / "out/index.html"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(::kill(child, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(writer);
+
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_EQ(read_file(err_path), "sulvaro: interrupted: 3 of 4 pages converted\n");
+  std::vector<std::string> outputs = files_under(folder / "out");
+  EXPECT_EQ(outputs, (std::vector<std::string>{"a/b/deep.html", "a/page.HTM",
+                                               "index.html"}));
+  for (const std::string& page : outputs)
+    EXPECT_EQ(read_file(folder / ("out/" + page)), alone(folder / ("site/" + page)));
+}
+
+// On a terminal, standard error shows one progress line, redrawn in place
+// and taken away at the end.  A pipe fed slowly makes the batch last.
+TEST(BatchTest, ProgressLineOnATerminal) {
+  TempFolder folder;
+  make_site(folder);
+  const std::string fifo = folder / "slow.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int terminal;
+  pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::chdir(folder.path().c_str());
+    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(),
+            "site", "slow.html", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int writer = open_pipe_writer(fifo);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "x\n", 2), 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ::close(writer);
+  std::string shown;
+  char block[4096];
+  for (ssize_t got; (got = ::read(terminal, block, sizeof block)) > 0;)
+    shown.append(block, got);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("\rsulvaro: 3/4 files, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" left\x1b[K"), std::string::npos) << shown;
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;
+}
+
+}  // namespace
+}  // namespace sulvaro
