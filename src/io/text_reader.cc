@@ -46,13 +46,14 @@ int TextReader::get_slow() {
   return c;
 }
 
-size_t TextReader::read_line(std::string& out, size_t max) {
+size_t TextReader::read_bytes(std::string& out, size_t max, bool stop_at_lf) {
   size_t count = 0;
   while (count < max) {
     // Copy the plain bytes of the block in one go.
     const char* stop = pos_;
     const char* limit = pos_ + std::min<size_t>(end_ - pos_, max - count);
-    while (stop != limit && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ)
+    while (stop != limit && !(*stop == '\n' && stop_at_lf) && *stop != '\r' &&
+           *stop != kCtrlZ)
       ++stop;
     if (stop != pos_) {
       out.append(pos_, stop);
@@ -64,7 +65,7 @@ size_t TextReader::read_line(std::string& out, size_t max) {
     if (c == kEnd) break;
     out.push_back(static_cast<char>(c));
     ++count;
-    if (c == '\n') break;
+    if (c == '\n' && stop_at_lf) break;
   }
   return count;
 }

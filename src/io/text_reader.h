@@ -58,12 +58,19 @@ class TextReader {
   // Appends bytes up to and including the next LF, but no more than `max`
   // bytes in all; returns the number appended (0 only at the end of the
   // data, or when `max` is 0).  The same bytes as that many get() calls.
-  size_t read_line(std::string& out, size_t max);
+  size_t read_line(std::string& out, size_t max) {
+    return read_bytes(out, max, true);
+  }
+
+  // Appends the next `max` bytes, or fewer at the end of the data; returns
+  // the number appended.  The same bytes as that many get() calls.
+  size_t read(std::string& out, size_t max) { return read_bytes(out, max, false); }
 
  private:
   static constexpr char kCtrlZ = 0x1A;
   static constexpr size_t kBlockSize = 64 * 1024;
 
+  size_t read_bytes(std::string& out, size_t max, bool stop_at_lf);
   int get_slow();
   int next_raw();
   bool refill();

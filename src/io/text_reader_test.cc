@@ -127,6 +127,17 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
       }
     }
     ASSERT_EQ(got, expected) << "round " << round << ", max " << max;
+
+    // read() delivers the same bytes, in pieces of `max` whatever the LFs.
+    std::string all = deliver(stored), blocks;
+    TextReader reader(stored);
+    std::string piece;
+    while (reader.read(piece, max) != 0) {
+      EXPECT_TRUE(piece.size() == max || reader.read(piece, 1) == 0);
+      blocks += piece;
+      piece.clear();
+    }
+    ASSERT_EQ(blocks, all) << "round " << round;
   }
 }
 

@@ -5,58 +5,74 @@
 
 namespace sulvaro {
 
-size_t syllable_length(std::string_view run) {
-  if (run.empty()) return 0;
+size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
+  // Whether the byte at `i` is not known yet.
+  auto unknown = [&](size_t i) { return i >= run.size() && !run_ended; };
   auto class_at = [&](size_t i) {
     return i < run.size() ? byte_class(run[i]) : ByteClass::kEnd;
   };
-  const unsigned char first = run[0];
-  if (has_nukta_form(first)) {
-    ByteClass next = class_at(1);
-    return next == ByteClass::kNukta || next == ByteClass::kModifier ? 2 : 1;
-  }
-  switch (byte_class(first)) {
-    case ByteClass::kVowel:
-    case ByteClass::kVowelSign:
+  auto done = [&](size_t length) {
+    length_ = 0;
+    after_halant_ = after_sign_ = false;
+    return length;
+  };
+
+  if (length_ == 0) {  // a syllable begins
+    if (run.empty()) return 0;
+    const unsigned char first = run[0];
+    const ByteClass first_class = byte_class(first);
+    if (has_nukta_form(first)) {
+      if (unknown(1)) return 0;
+      ByteClass next = class_at(1);
+      return next == ByteClass::kNukta || next == ByteClass::kModifier ? 2 : 1;
+    }
+    if (first_class == ByteClass::kVowel || first_class == ByteClass::kVowelSign) {
+      if (unknown(1)) return 0;
       return class_at(1) == ByteClass::kModifier ? 2 : 1;
-    case ByteClass::kConsonant:
-      break;
-    default:
-      return 1;
+    }
+    if (first_class != ByteClass::kConsonant) return 1;
+    length_ = 1;
   }
 
   // A consonant syllable: consonants joined by halants, nuktas, and at
   // most one vowel sign or modifier at the end.
-  size_t length = 1;
-  bool after_halant = false;
   for (;;) {
-    switch (class_at(length)) {
+    if (unknown(length_)) return 0;
+    const ByteClass next = class_at(length_);
+    if (after_sign_) {
+      const unsigned char sign = run[length_ - 1];
+      return done(next == ByteClass::kModifier ||
+                          (next == ByteClass::kNukta && vowel_sign_has_nukta_form(sign))
+                      ? length_ + 1
+                      : length_);
+    }
+    switch (next) {
       case ByteClass::kConsonant:
-        if (!after_halant) return length;  // starts the next syllable
-        after_halant = false;
-        ++length;
+        if (!after_halant_) return done(length_);  // starts the next one
+        after_halant_ = false;
+        ++length_;
         break;
       case ByteClass::kHalant:
-        ++length;
-        after_halant = true;
+        ++length_;
+        after_halant_ = true;
         break;
       case ByteClass::kNukta:
-        ++length;
+        ++length_;
         break;
       case ByteClass::kModifier:
-        return length + 1;
-      case ByteClass::kVowelSign: {
-        const unsigned char sign = run[length++];
-        ByteClass next = class_at(length);
-        if (next == ByteClass::kModifier ||
-            (next == ByteClass::kNukta && vowel_sign_has_nukta_form(sign)))
-          ++length;
-        return length;
-      }
+        return done(length_ + 1);
+      case ByteClass::kVowelSign:
+        ++length_;
+        after_sign_ = true;
+        break;
       default:  // a vowel starts the next syllable; other bytes end this one
-        return length;
+        return done(length_);
     }
   }
+}
+
+size_t syllable_length(std::string_view run) {
+  return SyllableCutter().cut(run, true);
 }
 
 void append_run_glyphs(std::string_view run, const GlyphTable& table,
@@ -66,6 +82,36 @@ void append_run_glyphs(std::string_view run, const GlyphTable& table,
     append_syllable_glyphs(run.substr(0, length), table, out);
     run.remove_prefix(length);
   }
+}
+
+void RunStream::add(std::string_view bytes, std::string& out) {
+  std::string_view run = bytes;
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    run = pending_;
+  }
+  size_t pos = 0;
+  while (pos < run.size()) {
+    size_t length = cutter_.cut(run.substr(pos), false);
+    if (length == 0) break;  // the syllable may go on in the next piece
+    append_syllable_glyphs(run.substr(pos, length), table_, out);
+    pos += length;
+  }
+  if (run.data() == pending_.data()) {
+    pending_.erase(0, pos);
+  } else {
+    pending_.assign(run.substr(pos));
+  }
+}
+
+void RunStream::end(std::string& out) {
+  std::string_view run = pending_;
+  while (!run.empty()) {
+    size_t length = cutter_.cut(run, true);
+    append_syllable_glyphs(run.substr(0, length), table_, out);
+    run.remove_prefix(length);
+  }
+  pending_.clear();
 }
 
 }  // namespace sulvaro

@@ -31,6 +31,42 @@ size_t syllable_length(std::string_view run);
 void append_run_glyphs(std::string_view run, const GlyphTable& table,
                        std::string& out);
 
+// The cut of a run that arrives in pieces: it tells where the syllable at
+// the front ends once the bytes after it say so, and remembers how far it
+// has looked, so that a syllable as long as the whole run costs one pass.
+class SyllableCutter {
+ public:
+  // The length of the syllable `run` starts with, or 0 when the bytes of
+  // `run` end before that is known and `run_ended` says that more may
+  // come; then the next call must pass the same syllable's bytes, and
+  // more.
+  size_t cut(std::string_view run, bool run_ended);
+
+ private:
+  size_t length_ = 0;         // of the consonant syllable being scanned
+  bool after_halant_ = false;  // a halant waits for a consonant
+  bool after_sign_ = false;    // a vowel sign was taken; one byte decides
+};
+
+// Converts a run that arrives in pieces: each syllable as soon as its end
+// is known, so that memory grows with the longest syllable, not the run.
+class RunStream {
+ public:
+  explicit RunStream(const GlyphTable& table) : table_(table) {}
+
+  // Appends the glyphs of the syllables of `bytes` (the run's next ISCII
+  // bytes) that are complete.
+  void add(std::string_view bytes, std::string& out);
+
+  // Ends the run: appends the glyphs of the syllable still open.
+  void end(std::string& out);
+
+ private:
+  const GlyphTable& table_;
+  SyllableCutter cutter_;
+  std::string pending_;  // the open syllable's bytes
+};
+
 }  // namespace sulvaro
 
 #endif  // SULVARO_ISCII_SEGMENT_H_

@@ -74,3 +74,50 @@ TEST(RunGlyphsTest, GlyphTextHasNoLengthLimit) {
 
 }  // namespace
 }  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+// A run fed in pieces of any size gives the glyphs of the whole run.
+TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
+  const std::string runs[] = {
+      "\xb3\xda\xa2\xb3\xe8\xb3\xe8\xb3\xda\xb3\xe9\xda\xb3\xdb\xe9\xa4\xe9"
+      "\xa1\xe9\xa2\xb3\xe8\xa4\xb3\xb3\xda\xa2\xe8\xe9\xea\xea\xb3\xe8",
+      std::string(3000, '\xb3') ,                           // syllables of one
+      "\xb3" + [] { std::string s; for (int i = 0; i < 2000; ++i) s += "\xe8\xb3"; return s; }(),
+  };
+  for (const std::string& run : runs) {
+    std::string whole;
+    append_run_glyphs(run, cut_table(), whole);
+    for (size_t piece : {1u, 2u, 3u, 7u, 64u, 5000u}) {
+      RunStream stream(cut_table());
+      std::string out;
+      for (size_t pos = 0; pos < run.size(); pos += piece)
+        stream.add(std::string_view(run).substr(pos, piece), out);
+      stream.end(out);
+      EXPECT_EQ(out, whole) << "pieces of " << piece;
+    }
+  }
+}
+
+TEST(SyllableCutterTest, WaitsForTheByteThatDecides) {
+  struct Case {
+    std::string bytes;
+    size_t length;  // with more to come: 0 when undecided
+  } cases[] = {
+      {"\xb3\xda", 0},      // a modifier could follow the sign
+      {"\xb3\xda\xb3", 2},
+      {"\xa4", 0},          // a vowel could take a modifier
+      {"\xa4\xb3", 1},
+      {"\xb3\xe8", 0},      // a consonant could join
+      {"\xe8", 1},          // a halant alone is a syllable at once
+      {"\xb3\xe8\xb3\xa4", 3},
+  };
+  for (const Case& c : cases) {
+    SyllableCutter cutter;
+    EXPECT_EQ(cutter.cut(c.bytes, false), c.length) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro
