@@ -1,0 +1,84 @@
+#include "render/html_scanner.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+// Writes the pieces as "T[text]", "G[tag name|attr=value...]" and
+// "O[other]", joining pieces of one kind that come one after another.
+class Recorder : public HtmlReceiver {
+ public:
+  void text(std::string_view bytes) override { add('T', bytes); }
+  void other(std::string_view bytes) override { add('O', bytes); }
+  void tag(const HtmlTag& tag) override {
+    std::string shown = (tag.end ? "/" : "") + tag.name;
+    for (const HtmlTag::Attribute& a : tag.attributes)
+      shown += "|" + std::string(a.name) + "=" + std::string(a.value);
+    log += "G[" + shown + "]";
+    raw += tag.raw;
+    last = 'G';
+  }
+  std::string log, raw;
+
+ private:
+  void add(char kind, std::string_view bytes) {
+    if (last == kind) {
+      log.insert(log.size() - 1, bytes);
+    } else {
+      log += std::string(1, kind) + "[" + std::string(bytes) + "]";
+    }
+    raw += bytes;
+    last = kind;
+  }
+  char last = 0;
+};
+
+TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
+  struct Case {
+    std::string html, pieces;
+  } cases[] = {
+      {"<P CLASS=\"x\">Hello</P>", "G[p|CLASS=x]T[Hello]G[/p]"},
+      {"<a title='1 > 2' b=c d>x", "G[a|title=1 > 2|b=c|d=]T[x]"},
+      {"a < b <3 </>", "T[a < b <3 ]O[</>]"},
+      {"<!-- <p> -->x<!---->y<!-->z", "O[<!-- <p> -->]T[x]O[<!---->]T[y]O[<!-->]T[z]"},
+      {"<!DOCTYPE html><?xml v?>", "O[<!DOCTYPE html><?xml v?>]"},
+      {"<SCRIPT>if (a<b) x='</p>'</Script >", "G[script]O[if (a<b) x='</p>']G[/script]"},
+      {"<title>a <b> \xb3</titlex></title>", "G[title]O[a <b> \xb3</titlex>]G[/title]"},
+      {"<textarea>\xb3</textarea>\xb3", "G[textarea]O[\xb3]G[/textarea]T[\xb3]"},
+      {"<img alt=\"\xb3\xda\">", "G[img|alt=\xb3\xda]"},
+      {"</p foo>", "G[/p|foo=]"},
+      {"<p\nid=1\n>", "G[p|id=1]"},
+      {"<plaintext><p>x", "G[plaintext]O[<p>x]"},
+      {"x<", "T[x<]"},
+      {"<p id=\"unended", "O[<p id=\"unended]"},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {1u, 2u, 3u, 1000u}) {
+      Recorder recorder;
+      HtmlScanner scanner(recorder);
+      for (size_t pos = 0; pos < c.html.size(); pos += piece)
+        scanner.feed(std::string_view(c.html).substr(pos, piece));
+      scanner.finish();
+      EXPECT_EQ(recorder.log, c.pieces) << c.html << ", pieces of " << piece;
+      EXPECT_EQ(recorder.raw, c.html) << "every byte goes out once";
+    }
+  }
+}
+
+TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
+  std::string html = "<p title=\"" + std::string(HtmlScanner::kTagLimit, 'x') +
+                     "\">text";
+  Recorder recorder;
+  HtmlScanner scanner(recorder);
+  scanner.feed(html);
+  scanner.finish();
+  EXPECT_EQ(recorder.raw, html);
+  EXPECT_EQ(recorder.log.rfind("]T[text]"), recorder.log.size() - 8);
+  EXPECT_EQ(recorder.log.substr(0, 2), "O[");  // no tag event
+}
+
+}  // namespace
+}  // namespace sulvaro
