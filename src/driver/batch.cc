@@ -252,7 +252,7 @@ int run_batch(const Config& config, const Options& options) {
   std::mutex mutex;
   std::condition_variable finished;
   auto work = [&] {
-    PageConverter converter(config);
+    PageConverter converter(config, {options.html, options.charset});
     converter.set_stop_flag(&stop_requested);
     for (size_t i; !stop_requested.load() && (i = next++) < jobs.size();) {
       PageResult result = convert_page(converter, jobs[i], reporter, file_mode);

@@ -54,14 +54,13 @@ using InputFile = std::unique_ptr<std::FILE, CloseInput>;
 // Converts each input onto standard output, each a page of its own; "-"
 // is standard input.  Files that cannot be read are reported and passed
 // over; a write error ends the run.  Returns the exit status.
-int convert_to_standard_output(const Config& config,
-                               const std::vector<std::string>& inputs) {
+int convert_to_standard_output(const Config& config, const Options& options) {
   // The sink buffers; standard output need not buffer again.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   OutputSink out(stdout);
-  PageConverter converter(config);
+  PageConverter converter(config, {options.html, options.charset});
   int status = 0;
-  for (const std::string& input : inputs) {
+  for (const std::string& input : options.inputs) {
     const bool is_stdin = input == "-";
     const std::string name = is_stdin ? "standard input" : input;
     InputFile file(is_stdin ? stdin : std::fopen(input.c_str(), "rb"));
@@ -180,7 +179,7 @@ int run_command_line(int argc, char** argv) {
   warn_about_table(options.fontspec, config, load_report);
   if (!options.output_folder.empty()) return run_batch(config, options);
   if (options.inputs.empty()) options.inputs.push_back("-");
-  return convert_to_standard_output(config, options.inputs);
+  return convert_to_standard_output(config, options);
 }
 
 }  // namespace sulvaro

@@ -6,7 +6,7 @@
 namespace sulvaro {
 
 const char kHelpText[] =
-    "Usage: sulvaro FONTSPEC < PAGE > OUT\n"
+    "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n"
     "       sulvaro [OPTIONS] FONTSPEC FILE...\n"
     "       sulvaro [OPTIONS] -o DIR FONTSPEC FILE|FOLDER...\n"
     "       sulvaro --check FONTSPEC\n"
@@ -15,6 +15,11 @@ const char kHelpText[] =
     "Turns the ISCII passages of web pages into the glyph codes of a display\n"
     "font, wrapped in FONT elements, as a glyph map table says.\n"
     "\n"
+    "      --html         HTML-aware: tags with attributes and across lines,\n"
+    "                     FONT elements only where markup may stand, one\n"
+    "                     hidden field per form, lines of any length\n"
+    "      --charset NAME make the page declare the character set NAME\n"
+    "                     (utf-8 with the Unicode tables)\n"
     "  -o, --output DIR   convert each FILE, and the pages found in each\n"
     "                     FOLDER, into DIR (FOLDER/x/y.html to DIR/x/y.html)\n"
     "  -j, --jobs N       convert N files at once (default: one per core)\n"
@@ -120,6 +125,18 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
       if (!no_value()) return false;
       options.action = name == "--check" ? Options::Action::kCheck
                                          : Options::Action::kProof;
+    } else if (name == "--html") {
+      if (!no_value()) return false;
+      options.html = true;
+    } else if (name == "--charset") {
+      if (!take_value()) return false;
+      if (value.empty() ||
+          value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                  "0123456789-_.:") != std::string::npos) {
+        error = "option '--charset' needs a character set name, not '" + value + "'";
+        return false;
+      }
+      options.charset = value;
     } else if (name == "--script") {
       if (!take_value()) return false;
       options.script = value;

@@ -34,6 +34,8 @@ struct Options {
   int jobs = 0;                     // -j: threads; 0 for one per core
   std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
   std::string script;  // --script: of the proof sheet's Unicode text
+  bool html = false;    // --html: the HTML-aware rules
+  std::string charset;  // --charset: the character set to declare
 };
 
 // Parses the arguments after the program's name into `options`.  False,

@@ -45,6 +45,16 @@ TEST(ParseOptionsTest, Forms) {
   }
 }
 
+TEST(ParseOptionsTest, HtmlAndCharset) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse_options({"--html", "--charset", "utf-8", "spec"}, options, error));
+  EXPECT_TRUE(options.html);
+  EXPECT_EQ(options.charset, "utf-8");
+  EXPECT_FALSE(parse_options({"--charset=utf 8", "spec"}, options, error));
+  EXPECT_EQ(error, "option '--charset' needs a character set name, not 'utf 8'");
+}
+
 TEST(ParseOptionsTest, Suffixes) {
   Options options;
   std::string error;

@@ -9,11 +9,21 @@ size_t read_piece(TextReader& in, std::string& line) {
   return in.read_line(line, PageConverter::kPieceLimit);
 }
 
-PageConverter::PageConverter(const Config& config) : config_(config) {}
+PageConverter::PageConverter(const Config& config, ConvertOptions options)
+    : config_(config) {
+  if (options.html) html_ = std::make_unique<HtmlConverter>(config);
+  if (!options.charset.empty())
+    charset_ = std::make_unique<CharsetFilter>(options.charset);
+}
 
 ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
+  // HTML-aware pages are read in blocks, whole lines or not.
+  constexpr size_t kBlockSize = 64 * 1024;
   ConvertStatus status = ConvertStatus::kOk;
-  while (status == ConvertStatus::kOk && read_piece(in, line_) != 0) {
+  while (status == ConvertStatus::kOk) {
+    line_.clear();
+    if ((html_ ? in.read(line_, kBlockSize) : in.read_line(line_, kPieceLimit)) == 0)
+      break;
     status = convert_line(line_, out);
     if (status == ConvertStatus::kOk && out.error() != 0)
       status = ConvertStatus::kWriteError;
@@ -26,7 +36,7 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
   if (status == ConvertStatus::kOk) {
     finish(out);
   } else {
-    state_ = MarkupState();
+    abandon_page();
   }
   if (!out.flush()) status = ConvertStatus::kWriteError;
   return status;
@@ -34,14 +44,44 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
 
 ConvertStatus PageConverter::convert_line(std::string_view line,
                                           OutputSink& out) {
-  if (!render_line(config_, line, state_, scratch_, out.buffer()))
+  if (html_) {
+    html_->feed(line, destination(out));
+  } else if (!render_line(config_, line, state_, scratch_, destination(out))) {
     return ConvertStatus::kRunTooLong;
-  out.appended();
+  }
+  pass_on(out);
   return ConvertStatus::kOk;
 }
 
+// Hands staged text to the charset filter, and the sink its buffer.
+void PageConverter::pass_on(OutputSink& out) {
+  if (charset_) {
+    charset_->feed(stage_, out.buffer());
+    stage_.clear();
+  }
+  out.appended();
+}
+
 void PageConverter::finish(OutputSink& out) {
-  if (state_.font_open) out.append("</FONT>");
+  if (html_) {
+    html_->finish(destination(out));
+  } else if (state_.font_open) {
+    destination(out) += "</FONT>";
+  }
+  state_ = MarkupState();
+  pass_on(out);
+  if (charset_) {
+    charset_->finish(out.buffer());
+    out.appended();
+  }
+}
+
+// Starts afresh after a page that could not be finished.
+void PageConverter::abandon_page() {
+  std::string discarded;
+  if (html_) html_->finish(discarded);
+  if (charset_) charset_->finish(discarded);
+  stage_.clear();
   state_ = MarkupState();
 }
 

@@ -16,7 +16,10 @@
 // size, each as a line of its own (a syllable or a tag that spans a cut
 // is cut too).  Each piece is rendered by the rules of
 // render/line_splitter.h and render/markup.h.  At the end of the page a
-// FONT element left open is closed.
+// FONT element left open is closed.  With ConvertOptions::html, the page
+// is converted by the HTML-aware rules of render/html_converter.h
+// instead, whole; with a charset, it declares that character set
+// (render/charset_filter.h).
 //
 // A converter holds the markup state of the page it converts and its
 // scratch space; it reads the Config, which it does not own, and never
@@ -25,15 +28,23 @@
 #define SULVARO_RENDER_PAGE_CONVERTER_H_
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "config/config.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
+#include "render/charset_filter.h"
+#include "render/html_converter.h"
 #include "render/markup.h"
 
 namespace sulvaro {
+
+struct ConvertOptions {
+  bool html = false;    // the HTML-aware rules
+  std::string charset;  // the character set to declare; empty for none
+};
 
 enum class ConvertStatus {
   kOk,
@@ -48,7 +59,7 @@ class PageConverter {
   // The longest piece of a line that is rendered at once.
   static constexpr size_t kPieceLimit = 999;
 
-  explicit PageConverter(const Config& config);
+  explicit PageConverter(const Config& config, ConvertOptions options = {});
 
   // Converts the whole page that `in` reads onto `out`, finishes it and
   // flushes `out`.  After a read error, what was converted is flushed but
@@ -59,7 +70,7 @@ class PageConverter {
 
   // Renders one line, or piece of a line, onto `out`.  kRunTooLong, with
   // nothing of the line written, when it holds a run of kRunLimit bytes
-  // or more.
+  // or more (the line-by-line rules only).
   ConvertStatus convert_line(std::string_view line, OutputSink& out);
 
   // Closes what the page left open (a FONT element in front of ISCII
@@ -73,7 +84,18 @@ class PageConverter {
   void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }
 
  private:
+  // Where converted text goes: the sink's buffer, or the stage before the
+  // charset filter.
+  std::string& destination(OutputSink& out) {
+    return charset_ ? stage_ : out.buffer();
+  }
+  void pass_on(OutputSink& out);
+  void abandon_page();
+
   const Config& config_;
+  std::unique_ptr<HtmlConverter> html_;
+  std::unique_ptr<CharsetFilter> charset_;
+  std::string stage_;
   const std::atomic<bool>* stop_ = nullptr;
   MarkupState state_;
   // Reused for every line: once they have grown, a line allocates nothing.

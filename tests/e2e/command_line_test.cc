@@ -25,8 +25,8 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments) {
     int status;
     std::string out_starts, err;
   } cases[] = {
-      {"--help", 0, "Usage: sulvaro FONTSPEC < PAGE > OUT\n", ""},
-      {"two.fontspec -h", 0, "Usage: sulvaro FONTSPEC < PAGE > OUT\n", ""},
+      {"--help", 0, "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n", ""},
+      {"two.fontspec -h", 0, "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n", ""},
       {"--version", 0, "sulvaro " SULVARO_VERSION "\n", ""},
       {"--bogus two.fontspec", 2, "",
        std::string("sulvaro: unknown option '--bogus'\n") + kHint},

@@ -1,0 +1,65 @@
+// Making a page declare the character set it is in (`--charset NAME`):
+// a filter over the converted page.
+//
+//   - every declaration is rewritten to NAME:
+//       <META CHARSET="x-iscii-de">  ->  <META CHARSET="utf-8">
+//       <META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=x">
+//         ->  ... CONTENT="text/html; charset=utf-8">
+//   - a page that declares none gets one at the start of its head, or,
+//     without a head start tag, in front of its first content:
+//       <HTML><HEAD><TITLE>  ->  <HTML><HEAD><META CHARSET="utf-8"><TITLE>
+//
+// To know whether the head declares one, what follows the head start tag
+// is held until the head's declaration, its end or the body's first
+// content (at most kHoldLimit bytes: browsers look for the declaration
+// in the first 1024).
+#ifndef SULVARO_RENDER_CHARSET_FILTER_H_
+#define SULVARO_RENDER_CHARSET_FILTER_H_
+
+#include <string>
+#include <string_view>
+
+#include "render/html_scanner.h"
+
+namespace sulvaro {
+
+class CharsetFilter : private HtmlReceiver {
+ public:
+  static constexpr size_t kHoldLimit = 64 * 1024;
+
+  // `charset` is a character set name: letters, digits, "-_.:".
+  explicit CharsetFilter(std::string charset);
+
+  // Filters the next bytes of the page, appending to `out`.
+  void feed(std::string_view bytes, std::string& out);
+
+  // Ends the page and starts afresh.
+  void finish(std::string& out);
+
+ private:
+  enum class State {
+    kLooking,  // no head start tag and no content yet
+    kHolding,  // after the head start tag: held_ waits
+    kDone,     // declared or inserted: declarations are still rewritten
+  };
+
+  void text(std::string_view bytes) override;
+  void tag(const HtmlTag& tag) override;
+  void other(std::string_view bytes) override;
+
+  void write(std::string_view bytes);
+  void content_begins();
+  void insert_and_release();
+  void release();
+  bool rewrite_declaration(const HtmlTag& tag, std::string& rewritten) const;
+
+  const std::string charset_;
+  HtmlScanner scanner_;
+  std::string* out_ = nullptr;
+  State state_ = State::kLooking;
+  std::string held_;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_CHARSET_FILTER_H_

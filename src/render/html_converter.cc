@@ -1,0 +1,249 @@
+#include "render/html_converter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "iscii/iscii.h"
+
+namespace sulvaro {
+namespace {
+
+// More open elements than this are not followed (a page nests far less).
+constexpr size_t kMaxOpenElements = 1024;
+
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool is_void(std::string_view name) {
+  return is_one_of(name, {"area", "base", "basefont", "bgsound", "br", "col",
+                          "embed", "frame", "hr", "img", "input", "keygen",
+                          "link", "meta", "param", "source", "track", "wbr"});
+}
+
+// Elements that belong in the head: they are not the body's content.
+bool belongs_in_head(std::string_view name) {
+  return is_one_of(name, {"html", "head", "body", "title", "meta", "link",
+                          "style", "script", "base", "basefont", "bgsound",
+                          "noscript", "template", "noframes", "frameset",
+                          "frame"});
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// `text` fit for an attribute value between double quotes.
+std::string escape_attribute(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"') out += "&quot;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+HtmlConverter::HtmlConverter(const Config& config)
+    : config_(config),
+      same_font_(config.same_font()),
+      font_start_("<FONT FACE=\"" + escape_attribute(config.indian_face) + "\">"),
+      hidden_field_("<INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"" +
+                    escape_attribute(config.indian_face) + "\">"),
+      scanner_(*this),
+      run_(config.table) {}
+
+void HtmlConverter::feed(std::string_view bytes, std::string& out) {
+  out_ = &out;
+  // ATR and EXT take the byte after them along; the rest goes on.
+  if (skip_next_byte_ && !bytes.empty()) {
+    bytes.remove_prefix(1);
+    skip_next_byte_ = false;
+  }
+  while (!bytes.empty()) {
+    size_t special = bytes.size();
+    for (unsigned char code : {iscii::kAtr, iscii::kExt}) {
+      const void* found = std::memchr(bytes.data(), code, special);
+      if (found != nullptr) special = static_cast<const char*>(found) - bytes.data();
+    }
+    scan(bytes.substr(0, special));
+    if (special == bytes.size()) break;
+    if (special + 1 == bytes.size()) {
+      skip_next_byte_ = true;
+      break;
+    }
+    bytes.remove_prefix(special + 2);
+  }
+  out_ = nullptr;
+}
+
+void HtmlConverter::scan(std::string_view bytes) {
+  if (!bytes.empty()) scanner_.feed(bytes);
+}
+
+void HtmlConverter::finish(std::string& out) {
+  out_ = &out;
+  scanner_.finish();
+  end_run();
+  close_passage();
+  close_body_font_if_balanced();
+  out_ = nullptr;
+  skip_next_byte_ = false;
+  body_font_started_ = body_font_open_ = frameset_ = false;
+  body_font_depth_ = 0;
+  open_elements_.clear();
+}
+
+// Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
+void HtmlConverter::write_converted(std::string_view bytes) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t end = pos;
+    const bool iscii = iscii::is_iscii(static_cast<unsigned char>(bytes[pos]));
+    while (end < bytes.size() &&
+           iscii::is_iscii(static_cast<unsigned char>(bytes[end])) == iscii)
+      ++end;
+    if (iscii) {
+      append_run_glyphs(bytes.substr(pos, end - pos), config_.table, *out_);
+    } else {
+      out_->append(bytes.substr(pos, end - pos));
+    }
+    pos = end;
+  }
+}
+
+void HtmlConverter::end_run() {
+  if (run_context_ != Context::kNone) run_.end(*out_);
+  run_context_ = Context::kNone;
+}
+
+void HtmlConverter::close_passage() {
+  if (passage_open_) *out_ += "</FONT>";
+  passage_open_ = false;
+}
+
+void HtmlConverter::open_body_font() {
+  if (!same_font_ || body_font_started_ || frameset_) return;
+  *out_ += font_start_;
+  body_font_started_ = body_font_open_ = true;
+  body_font_depth_ = open_elements_.size();
+}
+
+void HtmlConverter::close_body_font_if_balanced() {
+  if (body_font_open_ && open_elements_.size() == body_font_depth_) {
+    *out_ += "</FONT>";
+    body_font_open_ = false;
+  }
+}
+
+// FONT elements stand where text-level markup may: not inside SELECT or
+// OPTION, and not straight inside a table, outside its cells (where a
+// browser moves text out of the table).
+bool HtmlConverter::font_allowed_here() const {
+  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
+    if (is_one_of(*it, {"select", "option", "optgroup", "datalist", "table",
+                        "tbody", "thead", "tfoot", "tr"}))
+      return false;
+    if (is_one_of(*it, {"td", "th", "caption"})) return true;
+  }
+  return true;
+}
+
+// Converts text or other bytes: ISCII runs, which may go on in the next
+// call, and the bytes between them.
+void HtmlConverter::convert(std::string_view bytes, Context context) {
+  if (run_context_ != Context::kNone && run_context_ != context) end_run();
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const char* begin = bytes.data() + pos;
+    const char* end = bytes.data() + bytes.size();
+    if (iscii::is_iscii(static_cast<unsigned char>(*begin))) {
+      const char* stop = std::find_if(begin, end, [](char c) {
+        return !iscii::is_iscii(static_cast<unsigned char>(c));
+      });
+      if (context == Context::kText) {
+        open_body_font();
+        if (!same_font_ && !passage_open_ && font_allowed_here()) {
+          *out_ += font_start_;
+          passage_open_ = true;
+        }
+      }
+      run_.add(std::string_view(begin, stop - begin), *out_);
+      run_context_ = context;
+      pos = stop - bytes.data();
+      continue;
+    }
+    end_run();
+    const char* stop = std::find_if(begin, end, [](char c) {
+      return iscii::is_iscii(static_cast<unsigned char>(c));
+    });
+    std::string_view ascii(begin, stop - begin);
+    if (context == Context::kText) {
+      // Blanks, line ends and listed punctuation keep a passage open; the
+      // first other byte closes it, and is content of the body.
+      size_t kept = 0;
+      while (kept < ascii.size() &&
+             (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
+              config_.punctuation.test(static_cast<unsigned char>(ascii[kept]))))
+        ++kept;
+      out_->append(ascii.substr(0, kept));
+      if (kept < ascii.size()) {
+        close_passage();
+        if (!body_font_started_) {
+          size_t blanks = 0;
+          while (kept + blanks < ascii.size() && is_blank(ascii[kept + blanks])) ++blanks;
+          out_->append(ascii.substr(kept, blanks));
+          kept += blanks;
+          if (kept < ascii.size()) open_body_font();
+        }
+        out_->append(ascii.substr(kept));
+      }
+    } else {
+      out_->append(ascii);
+    }
+    pos = stop - bytes.data();
+  }
+}
+
+void HtmlConverter::text(std::string_view bytes) { convert(bytes, Context::kText); }
+
+void HtmlConverter::other(std::string_view bytes) {
+  if (run_context_ == Context::kText) end_run();
+  close_passage();
+  convert(bytes, Context::kOther);
+}
+
+void HtmlConverter::tag(const HtmlTag& tag) {
+  end_run();
+  close_passage();
+  std::string_view raw = tag.raw;
+  std::string_view name = tag.name;
+  // i-prefixed tags: the bytes before the i move over it, a blank takes
+  // their place.
+  const bool rewrite = tag.end ? name == "ihtml" : (name == "ihtml" || name == "ibase");
+  if (rewrite) {
+    name.remove_prefix(1);
+    *out_ += tag.end ? " </" : " <";
+    raw.remove_prefix(tag.end ? 3 : 2);
+  }
+  if (tag.end) {
+    if (name == "body" || name == "html") close_body_font_if_balanced();
+    write_converted(raw);
+    auto open = std::find(open_elements_.rbegin(), open_elements_.rend(), name);
+    if (open != open_elements_.rend())
+      open_elements_.erase(std::next(open).base(), open_elements_.end());
+    return;
+  }
+  if (name == "frameset") frameset_ = true;
+  if (!belongs_in_head(name)) open_body_font();
+  write_converted(raw);
+  if (!is_void(name) && open_elements_.size() < kMaxOpenElements)
+    open_elements_.emplace_back(name);
+  if (name == "body") open_body_font();
+  if (name == "form") *out_ += hidden_field_;
+}
+
+}  // namespace sulvaro

@@ -1,0 +1,93 @@
+// Converting a page in the HTML-aware mode (`--html`), which keeps real
+// pages valid where the line-by-line rules of render/line_splitter.h and
+// render/markup.h break them:
+//
+//   - tags are found with attributes, in any letter case, wherever they
+//     stand and however many a line holds (render/html_scanner.h);
+//   - ISCII text is converted wherever it is, but FONT elements go only
+//     where text-level markup may: never inside a tag or an attribute
+//     value, a comment, a doctype, the raw text of TITLE, TEXTAREA,
+//     SCRIPT, STYLE and their kind, inside SELECT and OPTION, or straight
+//     inside a table outside its cells;
+//       <IMG ALT="KA">   ->  <IMG ALT="k">
+//       <TITLE>KA</TITLE> ->  <TITLE>k</TITLE>
+//   - two-font mode: a FONT element around each ISCII passage (with the
+//     blanks, line ends and listed punctuation between its words), closed
+//     before the next tag or text;
+//       <P>KA, TA</P>  ->  <P><FONT FACE="F">k, t</FONT></P>
+//   - same-font mode: one FONT element around the body's content: after
+//     the BODY start tag, or, without one, in front of the first content
+//     (text, or a tag that does not belong in the head); none in the head.
+//     It is closed before </BODY> (or </HTML>, or at the end) when every
+//     element opened inside it has been closed; else the browser closes
+//     it, which keeps the page as it was;
+//   - i-prefixed tags are rewritten: "<iHTML>" -> " <HTML>", "</iHTML>" ->
+//     " </HTML>", "<iBASE" -> " <BASE";
+//   - each form gets one hidden field carrying the Indian face, right
+//     after its start tag:  <FORM ...><INPUT TYPE="HIDDEN" NAME="font"
+//     VALUE="F">
+//   - an ATR byte (0xEF) and the script code after it, and an EXT byte
+//     (0xF0) and the byte after it, produce nothing: the page's script is
+//     the table's, and the tables have no extended codes;
+//   - lines of any length are converted whole: memory grows with the
+//     longest syllable (and tag), not with the line.
+#ifndef SULVARO_RENDER_HTML_CONVERTER_H_
+#define SULVARO_RENDER_HTML_CONVERTER_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/config.h"
+#include "iscii/segment.h"
+#include "render/html_scanner.h"
+
+namespace sulvaro {
+
+class HtmlConverter : private HtmlReceiver {
+ public:
+  explicit HtmlConverter(const Config& config);
+
+  // Converts the next bytes of the page, appending to `out`.
+  void feed(std::string_view bytes, std::string& out);
+
+  // Ends the page, closing what it left open, and starts afresh.
+  void finish(std::string& out);
+
+ private:
+  enum class Context { kNone, kText, kOther };
+
+  void text(std::string_view bytes) override;
+  void tag(const HtmlTag& tag) override;
+  void other(std::string_view bytes) override;
+
+  void scan(std::string_view bytes);
+  void convert(std::string_view bytes, Context context);
+  void end_run();
+  void close_passage();
+  void open_body_font();
+  void close_body_font_if_balanced();
+  bool font_allowed_here() const;
+  void write_converted(std::string_view bytes);
+
+  const Config& config_;
+  const bool same_font_;
+  const std::string font_start_;  // <FONT FACE="...">
+  const std::string hidden_field_;
+  HtmlScanner scanner_;
+  RunStream run_;
+  std::string* out_ = nullptr;  // while feeding
+
+  bool skip_next_byte_ = false;    // the byte after ATR or EXT
+  Context run_context_ = Context::kNone;  // of the ISCII run under way
+  bool passage_open_ = false;      // two-font FONT element
+  bool body_font_started_ = false;  // same-font FONT element
+  bool body_font_open_ = false;
+  size_t body_font_depth_ = 0;     // open elements when it opened
+  bool frameset_ = false;          // a frameset page has no body
+  std::vector<std::string> open_elements_;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_HTML_CONVERTER_H_
