@@ -59,7 +59,7 @@ void BM_RunGlyphs(benchmark::State& state) {
   std::string run;
   for (char c : sample_page())
     if (static_cast<unsigned char>(c) >= 0x80) run += c;
-  std::string out;
+  ByteBuffer out;
   for (auto _ : state) {
     out.clear();
     append_run_glyphs(run, config.table, out);

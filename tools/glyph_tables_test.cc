@@ -48,9 +48,9 @@ TEST(GlyphTablesTest, KeysAreSortedAndUnique) {
 }
 
 std::string convert(const GlyphTable& table, const std::string& run) {
-  std::string out;
+  ByteBuffer out;
   append_run_glyphs(run, table, out);
-  return out;
+  return out.str();
 }
 
 TEST(GlyphTablesTest, Samples) {

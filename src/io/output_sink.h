@@ -5,7 +5,8 @@
 // is recorded, later output is dropped, and the caller asks error() when
 // it wants to know.  Callers that build text in place append straight to
 // buffer() and then call appended(), which writes the buffer out once it
-// is large.
+// is large (to a file, in writes of a quarter of a megabyte), or at once
+// (to a string).
 //
 //   std::string page;
 //   OutputSink sink(page);
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
@@ -36,16 +39,16 @@ class OutputSink {
   ~OutputSink();
 
   void append(std::string_view bytes) {
-    buffer_->append(bytes);
+    buffer_.append(bytes);
     appended();
   }
 
   // The bytes not yet written out, to append to in place.
-  std::string& buffer() { return *buffer_; }
+  ByteBuffer& buffer() { return buffer_; }
 
   // To call after appending to buffer(): writes it out once it is large.
   void appended() {
-    if (file_ != nullptr && buffer_->size() >= kFlushSize) flush();
+    if (target_ != nullptr || buffer_.size() >= kFlushSize) flush();
   }
 
   // Writes out everything buffered.  False once any write has failed.
@@ -58,9 +61,9 @@ class OutputSink {
   // Large enough that a pipe or a file gets few, large writes.
   static constexpr size_t kFlushSize = 256 * 1024;
 
-  std::FILE* file_ = nullptr;  // null for a string target
-  std::string own_buffer_;
-  std::string* buffer_;        // own_buffer_, or the string target
+  std::FILE* file_ = nullptr;      // or
+  std::string* target_ = nullptr;  // a string target
+  ByteBuffer buffer_;
   int error_ = 0;
 };
 

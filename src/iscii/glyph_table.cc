@@ -1,7 +1,8 @@
 #include "iscii/glyph_table.h"
 
+#include "iscii/key_hash.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace sulvaro {
 namespace {
@@ -16,22 +17,6 @@ size_t short_key_slot(std::string_view key) {
 
 bool is_short(std::string_view key) {
   return key.size() == 1 || key.size() == 2;
-}
-
-// A hash of a key of any length, eight bytes at a time.
-uint64_t hash_key(std::string_view key) {
-  uint64_t hash = key.size() * 0x9E3779B97F4A7C15u;
-  size_t i = 0;
-  for (; i + 8 <= key.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, key.data() + i, 8);
-    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-    hash ^= hash >> 32;
-  }
-  uint64_t last = 0;
-  std::memcpy(&last, key.data() + i, key.size() - i);
-  hash = (hash ^ last) * 0xC4CEB9FE1A85EC53u;
-  return hash ^ (hash >> 29);
 }
 
 }  // namespace
@@ -51,7 +36,7 @@ void GlyphTable::index_key(std::string_view key, uint32_t answer) {
     return;
   }
   const size_t mask = long_keys_.size() - 1;
-  for (size_t slot = hash_key(key) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = hash_bytes(key) & mask;; slot = (slot + 1) & mask) {
     if (long_keys_[slot] == 0) {
       long_keys_[slot] = answer;
       return;
@@ -105,12 +90,15 @@ size_t GlyphTable::search(std::string_view wanted) const {
 }
 
 size_t GlyphTable::find(std::string_view wanted) const {
+#ifdef SULVARO_PLAIN_LOOKUP
+  return search(wanted);  // the probes alone, to check the index against
+#endif
   if (!indexed_) return search(wanted);
   // An empty slot holds 0, which gives kNotFound.
   if (is_short(wanted)) return size_t{short_keys_[short_key_slot(wanted)]} - 1;
   if (wanted.size() > longest_key_) return kNotFound;
   const size_t mask = long_keys_.size() - 1;
-  for (size_t slot = hash_key(wanted) & mask; long_keys_[slot] != 0;
+  for (size_t slot = hash_bytes(wanted) & mask; long_keys_[slot] != 0;
        slot = (slot + 1) & mask) {
     if (key(long_keys_[slot] - 1) == wanted) return long_keys_[slot] - 1;
   }

@@ -76,7 +76,7 @@ size_t syllable_length(std::string_view run) {
 }
 
 void append_run_glyphs(std::string_view run, const GlyphTable& table,
-                       std::string& out) {
+                       ByteBuffer& out) {
   while (!run.empty()) {
     size_t length = syllable_length(run);
     append_syllable_glyphs(run.substr(0, length), table, out);
@@ -84,7 +84,7 @@ void append_run_glyphs(std::string_view run, const GlyphTable& table,
   }
 }
 
-void RunStream::add(std::string_view bytes, std::string& out) {
+void RunStream::add(std::string_view bytes, ByteBuffer& out) {
   std::string_view run = bytes;
   if (!pending_.empty()) {
     pending_.append(bytes);
@@ -104,7 +104,7 @@ void RunStream::add(std::string_view bytes, std::string& out) {
   }
 }
 
-void RunStream::end(std::string& out) {
+void RunStream::end(ByteBuffer& out) {
   std::string_view run = pending_;
   while (!run.empty()) {
     size_t length = cutter_.cut(run, true);

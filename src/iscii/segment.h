@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "iscii/glyph_table.h"
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
@@ -29,7 +30,7 @@ size_t syllable_length(std::string_view run);
 
 // Appends the glyph text of `run` to `out`, syllable by syllable.
 void append_run_glyphs(std::string_view run, const GlyphTable& table,
-                       std::string& out);
+                       ByteBuffer& out);
 
 // The cut of a run that arrives in pieces: it tells where the syllable at
 // the front ends once the bytes after it say so, and remembers how far it
@@ -56,10 +57,10 @@ class RunStream {
 
   // Appends the glyphs of the syllables of `bytes` (the run's next ISCII
   // bytes) that are complete.
-  void add(std::string_view bytes, std::string& out);
+  void add(std::string_view bytes, ByteBuffer& out);
 
   // Ends the run: appends the glyphs of the syllable still open.
-  void end(std::string& out);
+  void end(ByteBuffer& out);
 
  private:
   const GlyphTable& table_;

@@ -59,7 +59,8 @@ TEST(RunGlyphsTest, CutsRunsIntoSyllables) {
       {"danda stands alone", "\xea\xea", "[.][.]"},
   };
   for (const Case& c : cases) {
-    std::string out = "x";  // the glyph text is appended
+    ByteBuffer out;
+    out += "x";  // the glyph text is appended
     append_run_glyphs(c.run, cut_table(), out);
     EXPECT_EQ(out, "x" + c.glyphs) << c.what;
   }
@@ -67,7 +68,7 @@ TEST(RunGlyphsTest, CutsRunsIntoSyllables) {
 
 TEST(RunGlyphsTest, GlyphTextHasNoLengthLimit) {
   GlyphTable table = testing::make_table({{"\xb3", std::string(500, 'g')}});
-  std::string out;
+  ByteBuffer out;
   append_run_glyphs(std::string(100, '\xb3'), table, out);
   EXPECT_EQ(out, std::string(50000, 'g'));
 }
@@ -87,15 +88,15 @@ TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
       "\xb3" + [] { std::string s; for (int i = 0; i < 2000; ++i) s += "\xe8\xb3"; return s; }(),
   };
   for (const std::string& run : runs) {
-    std::string whole;
+    ByteBuffer whole;
     append_run_glyphs(run, cut_table(), whole);
     for (size_t piece : {1u, 2u, 3u, 7u, 64u, 5000u}) {
       RunStream stream(cut_table());
-      std::string out;
+      ByteBuffer out;
       for (size_t pos = 0; pos < run.size(); pos += piece)
         stream.add(std::string_view(run).substr(pos, piece), out);
       stream.end(out);
-      EXPECT_EQ(out, whole) << "pieces of " << piece;
+      EXPECT_EQ(out, whole.view()) << "pieces of " << piece;
     }
   }
 }

@@ -17,19 +17,20 @@
 #include <string_view>
 
 #include "iscii/glyph_table.h"
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
 // Appends the glyph text of `syllable` to `out`: the table's glyph string
 // for the whole syllable, or the fallback's when the table lacks it.
 void append_syllable_glyphs(std::string_view syllable, const GlyphTable& table,
-                            std::string& out);
+                            ByteBuffer& out);
 
 // The fallback alone: appends glyph text assembled from the longest known
 // tail of `syllable` and the bytes in front of it.  Bytes the table does
 // not know are dropped; a syllable with no known tail gives nothing.
 void append_glyphs_from_known_tail(std::string_view syllable,
-                                   const GlyphTable& table, std::string& out);
+                                   const GlyphTable& table, ByteBuffer& out);
 
 }  // namespace sulvaro
 

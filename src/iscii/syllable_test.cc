@@ -11,9 +11,10 @@ namespace {
 using testing::make_table;
 
 std::string convert(std::string_view syllable, const GlyphTable& table) {
-  std::string out = "<";  // the glyph text is appended
+  ByteBuffer out;
+  out += "<";  // the glyph text is appended
   append_syllable_glyphs(syllable, table, out);
-  return out.substr(1);
+  return out.str().substr(1);
 }
 
 TEST(SyllableGlyphsTest, FallbackCases) {

@@ -30,13 +30,13 @@ bool belongs_in_head(std::string_view name) {
 CharsetFilter::CharsetFilter(std::string charset)
     : charset_(std::move(charset)), scanner_(*this) {}
 
-void CharsetFilter::feed(std::string_view bytes, std::string& out) {
+void CharsetFilter::feed(std::string_view bytes, ByteBuffer& out) {
   out_ = &out;
   scanner_.feed(bytes);
   out_ = nullptr;
 }
 
-void CharsetFilter::finish(std::string& out) {
+void CharsetFilter::finish(ByteBuffer& out) {
   out_ = &out;
   scanner_.finish();
   if (state_ == State::kHolding) insert_and_release();

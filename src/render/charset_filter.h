@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "render/html_scanner.h"
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
@@ -31,10 +32,10 @@ class CharsetFilter : private HtmlReceiver {
   explicit CharsetFilter(std::string charset);
 
   // Filters the next bytes of the page, appending to `out`.
-  void feed(std::string_view bytes, std::string& out);
+  void feed(std::string_view bytes, ByteBuffer& out);
 
   // Ends the page and starts afresh.
-  void finish(std::string& out);
+  void finish(ByteBuffer& out);
 
  private:
   enum class State {
@@ -55,7 +56,7 @@ class CharsetFilter : private HtmlReceiver {
 
   const std::string charset_;
   HtmlScanner scanner_;
-  std::string* out_ = nullptr;
+  ByteBuffer* out_ = nullptr;
   State state_ = State::kLooking;
   std::string held_;
 };

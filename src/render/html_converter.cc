@@ -56,7 +56,7 @@ HtmlConverter::HtmlConverter(const Config& config)
       scanner_(*this),
       run_(config.table) {}
 
-void HtmlConverter::feed(std::string_view bytes, std::string& out) {
+void HtmlConverter::feed(std::string_view bytes, ByteBuffer& out) {
   out_ = &out;
   // ATR and EXT take the byte after them along; the rest goes on.
   if (skip_next_byte_ && !bytes.empty()) {
@@ -84,7 +84,7 @@ void HtmlConverter::scan(std::string_view bytes) {
   if (!bytes.empty()) scanner_.feed(bytes);
 }
 
-void HtmlConverter::finish(std::string& out) {
+void HtmlConverter::finish(ByteBuffer& out) {
   out_ = &out;
   scanner_.finish();
   end_run();

@@ -41,6 +41,7 @@
 #include "config/config.h"
 #include "iscii/segment.h"
 #include "render/html_scanner.h"
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
@@ -49,10 +50,10 @@ class HtmlConverter : private HtmlReceiver {
   explicit HtmlConverter(const Config& config);
 
   // Converts the next bytes of the page, appending to `out`.
-  void feed(std::string_view bytes, std::string& out);
+  void feed(std::string_view bytes, ByteBuffer& out);
 
   // Ends the page, closing what it left open, and starts afresh.
-  void finish(std::string& out);
+  void finish(ByteBuffer& out);
 
  private:
   enum class Context { kNone, kText, kOther };
@@ -76,7 +77,7 @@ class HtmlConverter : private HtmlReceiver {
   const std::string hidden_field_;
   HtmlScanner scanner_;
   RunStream run_;
-  std::string* out_ = nullptr;  // while feeding
+  ByteBuffer* out_ = nullptr;  // while feeding
 
   bool skip_next_byte_ = false;    // the byte after ATR or EXT
   Context run_context_ = Context::kNone;  // of the ISCII run under way

@@ -22,11 +22,11 @@ Config make_config(const char* roman) {
 // The page converted in pieces of `piece` bytes.
 std::string convert(const Config& config, const std::string& page, size_t piece) {
   HtmlConverter converter(config);
-  std::string out;
+  ByteBuffer out;
   for (size_t pos = 0; pos < page.size(); pos += piece)
     converter.feed(std::string_view(page).substr(pos, piece), out);
   converter.finish(out);
-  return out;
+  return out.str();
 }
 
 struct Case {
@@ -89,7 +89,7 @@ TEST(HtmlConverterTest, StartsAfreshAfterFinish) {
   const Config same = make_config("F");
   HtmlConverter converter(same);
   for (int page = 0; page < 2; ++page) {
-    std::string out;
+    ByteBuffer out;
     converter.feed("<body>\xb3<p>", out);
     converter.finish(out);
     EXPECT_EQ(out, "<body><FONT FACE=\"F\">k<p>");
@@ -98,10 +98,10 @@ TEST(HtmlConverterTest, StartsAfreshAfterFinish) {
 
 std::string filter(const std::string& page) {
   CharsetFilter filter("utf-8");
-  std::string out;
+  ByteBuffer out;
   for (char c : page) filter.feed(std::string_view(&c, 1), out);
   filter.finish(out);
-  return out;
+  return out.str();
 }
 
 TEST(CharsetFilterTest, DeclaresTheCharset) {

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "config/config.h"
+#include "iscii/run_converter.h"
 #include "render/markup.h"
 
 namespace sulvaro {
@@ -35,11 +36,12 @@ namespace sulvaro {
 // No run of a line may be this long; the line reader never delivers one.
 inline constexpr size_t kRunLimit = 1000;
 
-// Appends the rendering of `line` to `out`.  `scratch` is space the caller
-// keeps for reuse.  False, with `out` as it was, when a run of the line
-// has kRunLimit bytes or more; `state` is then that of a page cut short.
+// Appends the rendering of `line` to `out`, converting its ISCII runs
+// with `runs` (made from config.table).  False, with `out` as it was,
+// when a run of the line has kRunLimit bytes or more; `state` is then
+// that of a page cut short.
 bool render_line(const Config& config, std::string_view line,
-                 MarkupState& state, std::string& scratch, std::string& out);
+                 MarkupState& state, RunConverter& runs, ByteBuffer& out);
 
 }  // namespace sulvaro
 

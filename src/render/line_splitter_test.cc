@@ -25,10 +25,11 @@ Config make_config(const char* roman, const char* punctuation = ",") {
 
 std::string render(const Config& config, const std::vector<std::string>& lines,
                    MarkupState& state) {
-  std::string all, scratch;
+  ByteBuffer all;
+  RunConverter runs(config.table);
   for (const std::string& line : lines)
-    EXPECT_TRUE(render_line(config, line, state, scratch, all));
-  return all;
+    EXPECT_TRUE(render_line(config, line, state, runs, all));
+  return all.str();
 }
 
 TEST(RenderLineTest, TwoFontLine) {
@@ -84,8 +85,10 @@ TEST(RenderLineTest, Cases) {
 TEST(RenderLineTest, AppendsToTheOutput) {
   Config config = make_config("R");
   MarkupState state;
-  std::string output = "old", scratch;
-  EXPECT_TRUE(render_line(config, "x\n", state, scratch, output));
+  ByteBuffer output;
+  output += "old";
+  RunConverter runs(config.table);
+  EXPECT_TRUE(render_line(config, "x\n", state, runs, output));
   EXPECT_EQ(output, "oldx\n");
 }
 
@@ -102,8 +105,10 @@ TEST(RenderLineTest, RunsOfAThousandBytesAreRefused) {
   };
   for (const Case& c : cases) {
     MarkupState state;
-    std::string output = "before", scratch;
-    EXPECT_EQ(render_line(config, c.line, state, scratch, output), c.rendered);
+    ByteBuffer output;
+    output += "before";
+    RunConverter runs(config.table);
+    EXPECT_EQ(render_line(config, c.line, state, runs, output), c.rendered);
     if (!c.rendered) {
       EXPECT_EQ(output, "before");  // nothing of the line
     }

@@ -33,8 +33,10 @@
 #define SULVARO_RENDER_MARKUP_H_
 
 #include <string>
+#include <string_view>
 
 #include "config/config.h"
+#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
@@ -52,10 +54,10 @@ struct MarkupState {
   bool form_seen = false;  // a form start tag was noted
 };
 
-// Appends the text run `run` to `out` by the rules above.  i-prefixed
-// tags are rewritten in `run` itself.
-void append_text_run(const Config& config, std::string& run,
-                     MarkupState& state, std::string& out);
+// Appends the text run `run` to `out` by the rules above, i-prefixed
+// tags rewritten.
+void append_text_run(const Config& config, std::string_view run,
+                     MarkupState& state, ByteBuffer& out);
 
 }  // namespace sulvaro
 

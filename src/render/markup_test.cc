@@ -19,9 +19,9 @@ Config fonts(const char* indian, const char* roman) {
 std::string handle_all(const Config& config,
                        const std::vector<std::string>& runs,
                        MarkupState& state) {
-  std::string output;
-  for (std::string run : runs) append_text_run(config, run, state, output);
-  return output;
+  ByteBuffer output;
+  for (const std::string& run : runs) append_text_run(config, run, state, output);
+  return output.str();
 }
 
 const char kHidden[] =

@@ -10,7 +10,7 @@ size_t read_piece(TextReader& in, std::string& line) {
 }
 
 PageConverter::PageConverter(const Config& config, ConvertOptions options)
-    : config_(config) {
+    : config_(config), runs_(config.table) {
   if (options.html) html_ = std::make_unique<HtmlConverter>(config);
   if (!options.charset.empty())
     charset_ = std::make_unique<CharsetFilter>(options.charset);
@@ -46,7 +46,7 @@ ConvertStatus PageConverter::convert_line(std::string_view line,
                                           OutputSink& out) {
   if (html_) {
     html_->feed(line, destination(out));
-  } else if (!render_line(config_, line, state_, scratch_, destination(out))) {
+  } else if (!render_line(config_, line, state_, runs_, destination(out))) {
     return ConvertStatus::kRunTooLong;
   }
   pass_on(out);
@@ -56,7 +56,7 @@ ConvertStatus PageConverter::convert_line(std::string_view line,
 // Hands staged text to the charset filter, and the sink its buffer.
 void PageConverter::pass_on(OutputSink& out) {
   if (charset_) {
-    charset_->feed(stage_, out.buffer());
+    charset_->feed(stage_.view(), out.buffer());
     stage_.clear();
   }
   out.appended();
@@ -78,7 +78,7 @@ void PageConverter::finish(OutputSink& out) {
 
 // Starts afresh after a page that could not be finished.
 void PageConverter::abandon_page() {
-  std::string discarded;
+  ByteBuffer discarded;
   if (html_) html_->finish(discarded);
   if (charset_) charset_->finish(discarded);
   stage_.clear();

@@ -37,6 +37,7 @@
 #include "io/text_reader.h"
 #include "render/charset_filter.h"
 #include "render/html_converter.h"
+#include "iscii/run_converter.h"
 #include "render/markup.h"
 
 namespace sulvaro {
@@ -86,7 +87,7 @@ class PageConverter {
  private:
   // Where converted text goes: the sink's buffer, or the stage before the
   // charset filter.
-  std::string& destination(OutputSink& out) {
+  ByteBuffer& destination(OutputSink& out) {
     return charset_ ? stage_ : out.buffer();
   }
   void pass_on(OutputSink& out);
@@ -95,12 +96,12 @@ class PageConverter {
   const Config& config_;
   std::unique_ptr<HtmlConverter> html_;
   std::unique_ptr<CharsetFilter> charset_;
-  std::string stage_;
+  ByteBuffer stage_;
   const std::atomic<bool>* stop_ = nullptr;
   MarkupState state_;
-  // Reused for every line: once they have grown, a line allocates nothing.
+  RunConverter runs_;
+  // Reused for every line: once it has grown, a line allocates nothing.
   std::string line_;
-  std::string scratch_;
 };
 
 // Reads into `line` the next line, its LF included, or the next

@@ -152,13 +152,13 @@ class ProofSheet {
   }
 
   void cell(std::string_view syllable) {
-    std::string glyphs;
+    ByteBuffer glyphs;
     append_syllable_glyphs(syllable, config_.table, glyphs);
     const char* state = config_.table.find(syllable) != GlyphTable::kNotFound
                             ? ""
                             : glyphs.empty() ? " class=\"gone\"" : " class=\"built\"";
     html_ += std::string("<td") + state + "><span class=\"g\">" +
-             glyphs_html(glyphs) + "</span><span class=\"b\">" +
+             glyphs_html(glyphs.view()) + "</span><span class=\"b\">" +
              hex_bytes(syllable) + "</span><span class=\"u\">" +
              unicode_html(syllable) + "</span></td>";
   }

@@ -1,6 +1,6 @@
 #include "render/tag_detectors.h"
 
-#include <string_view>
+#include <cstring>
 
 namespace sulvaro {
 namespace {
@@ -9,66 +9,64 @@ namespace {
 bool matches_at(std::string_view run, size_t pos, std::string_view pattern) {
   if (run.size() - pos < pattern.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
-    char c = run[pos + i], p = pattern[i];
-    if (c != p && !(p >= 'A' && p <= 'Z' && c == p - 'A' + 'a') &&
-        !(p >= 'a' && p <= 'z' && c == p - 'a' + 'A'))
-      return false;
+    const char c = run[pos + i], p = pattern[i];
+    const bool letter = (p >= 'A' && p <= 'Z');
+    if (letter ? (c | 0x20) != (p | 0x20) : c != p) return false;
   }
   return true;
 }
 
-// The next position from `pos` where a tag could start: every tag pattern
-// starts with an angle bracket, so the scan can jump from one to the next.
-size_t next_candidate(std::string_view run, size_t pos,
-                      std::string_view pattern) {
-  if (pattern[0] != '<') return pos;
-  pos = run.find('<', pos);
-  return pos == std::string_view::npos ? run.size() : pos;
-}
+struct Pattern {
+  Tag tag;
+  std::string_view plain, i_prefixed;  // "" when there is no i form
+};
 
-// A finder of one pattern.
-TagMatch find(const std::string& run, std::string_view pattern) {
-  for (size_t pos = next_candidate(run, 0, pattern); pos < run.size();
-       pos = next_candidate(run, pos + 1, pattern)) {
-    if (matches_at(run, pos, pattern)) return TagMatch::kFound;
-  }
-  return TagMatch::kNotFound;
-}
-
-// A finder of a pattern and its i-prefixed form, `prefix_length` being
-// the bytes in front of the i ("<" or "</").  The i-prefixed form is
-// rewritten by shifting those bytes over the i and blanking their place.
-TagMatch find_or_rewrite(std::string& run, std::string_view pattern,
-                         std::string_view i_pattern, size_t prefix_length) {
-  for (size_t pos = next_candidate(run, 0, pattern); pos < run.size();
-       pos = next_candidate(run, pos + 1, pattern)) {
-    if (matches_at(run, pos, pattern)) return TagMatch::kFound;
-    if (matches_at(run, pos, i_pattern)) {
-      for (size_t i = prefix_length; i > 0; --i)
-        run[pos + i] = run[pos + i - 1];
-      run[pos] = ' ';
-      return TagMatch::kRewritten;
-    }
-  }
-  return TagMatch::kNotFound;
-}
+// Every pattern starts with '<'.
+constexpr Pattern kPatterns[] = {
+    {Tag::kDocumentStart, "<HTML>", "<IHTML>"},
+    {Tag::kDocumentEnd, "</HTML>", "</IHTML>"},
+    {Tag::kHeadStart, "<HEAD>", ""},
+    {Tag::kHeadEnd, "</HEAD>", ""},
+    {Tag::kBodyStart, "<BODY>", ""},
+    {Tag::kBodyEnd, "</BODY>", ""},
+    {Tag::kBase, "<BASE", "<IBASE"},
+    {Tag::kFormStart, "<FORM", ""},
+};
 
 }  // namespace
 
-TagMatch find_document_start(std::string& run) {
-  return find_or_rewrite(run, "<HTML>", "<iHTML>", 1);
+TagScan scan_tags(std::string_view run) {
+  TagScan scan;
+  size_t unfound = std::size(kPatterns);
+  for (size_t pos = run.find('<'); pos != std::string_view::npos && unfound > 0;
+       pos = run.find('<', pos + 1)) {
+    for (const Pattern& pattern : kPatterns) {
+      TagMatch& match = scan.tags[static_cast<size_t>(pattern.tag)];
+      if (match.found()) continue;
+      const bool plain = matches_at(run, pos, pattern.plain);
+      if (plain || (!pattern.i_prefixed.empty() &&
+                    matches_at(run, pos, pattern.i_prefixed))) {
+        match = {pos, !plain};
+        --unfound;
+      }
+    }
+  }
+  return scan;
 }
-TagMatch find_document_end(std::string& run) {
-  return find_or_rewrite(run, "</HTML>", "</iHTML>", 2);
+
+bool has_submit(std::string_view run) {
+  for (size_t pos = 0; pos + 6 <= run.size(); ++pos) {
+    if ((run[pos] | 0x20) == 's' && matches_at(run, pos, "SUBMIT")) return true;
+  }
+  return false;
 }
-TagMatch find_head_start(std::string& run) { return find(run, "<HEAD>"); }
-TagMatch find_head_end(std::string& run) { return find(run, "</HEAD>"); }
-TagMatch find_body_start(std::string& run) { return find(run, "<BODY>"); }
-TagMatch find_body_end(std::string& run) { return find(run, "</BODY>"); }
-TagMatch find_base(std::string& run) {
-  return find_or_rewrite(run, "<BASE", "<iBASE", 1);
+
+void rewrite_i_prefixed(char* run, Tag tag, const TagMatch& match) {
+  // The bytes in front of the i: "<", or "</".
+  const size_t prefix_length = tag == Tag::kDocumentEnd ? 2 : 1;
+  char* at = run + match.position;
+  for (size_t i = prefix_length; i > 0; --i) at[i] = at[i - 1];
+  at[0] = ' ';
 }
-TagMatch find_form_start(std::string& run) { return find(run, "<FORM"); }
-TagMatch find_submit(std::string& run) { return find(run, "SUBMIT"); }
 
 }  // namespace sulvaro

@@ -1,46 +1,67 @@
-// Finding the HTML structure tags that text runs are watched for.
+// Finding the HTML structure tags that text runs are watched for, all in
+// one pass over a run.
 //
-// Each finder scans the run from its first byte for its pattern.  The
-// letters of a pattern match in either case, the angle brackets and the
-// slash exactly, and nothing after the pattern is looked at:
+// Each tag is looked for from the run's first byte; the letters of its
+// pattern match in either case, the angle brackets and the slash exactly,
+// and nothing after the pattern is looked at:
 //
-//   find_body_start("<body>")            == TagMatch::kFound
-//   find_body_start("<BODY BGCOLOR=x>")  == TagMatch::kNotFound
-//   find_base("<BASEFONT SIZE=3>")       == TagMatch::kFound  (only "<BASE")
-//   find_submit("Submitted")             == TagMatch::kFound
+//   "<body>"            has a body start tag
+//   "<BODY BGCOLOR=x>"  has none: only "<BODY>" is one
+//   "<BASEFONT SIZE=3>" has a base tag: only "<BASE" is looked for
+//   "Submitted"         has SUBMIT
 //
-// The document and base finders also accept an i-prefixed form of their
-// tag and rewrite it in place into the standard one, keeping the run's
-// length (the tag moves one place right over the i, a blank takes its
-// first place):
+// The document and base tags have an i-prefixed form too, found where it
+// comes first ("<iHTML>", "</iHTML>", "<iBASE"); at one place the standard
+// form is tried first.  rewrite_i_prefixed() then rewrites it in place
+// into the standard one, keeping the run's length (the tag moves one
+// place right over the i, a blank takes its first place):
 //
 //   "<iHTML>"  ->  " <HTML>"      "</iHTML>"  ->  " </HTML>"
 //   "<iBASE HREF=x>"  ->  " <BASE HREF=x>"
-//
-// At each position the standard form is tried first, and the first
-// position where either form matches decides.
 #ifndef SULVARO_RENDER_TAG_DETECTORS_H_
 #define SULVARO_RENDER_TAG_DETECTORS_H_
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace sulvaro {
 
-enum class TagMatch {
-  kNotFound,
-  kFound,      // the standard form
-  kRewritten,  // the i-prefixed form, now rewritten in the run
+enum class Tag {
+  kDocumentStart,  // "<HTML>", "<iHTML>"
+  kDocumentEnd,    // "</HTML>", "</iHTML>"
+  kHeadStart,      // "<HEAD>"
+  kHeadEnd,        // "</HEAD>"
+  kBodyStart,      // "<BODY>"
+  kBodyEnd,        // "</BODY>"
+  kBase,           // "<BASE", "<iBASE"
+  kFormStart,      // "<FORM"
+  kCount,
 };
 
-TagMatch find_document_start(std::string& run);  // "<HTML>", "<iHTML>"
-TagMatch find_document_end(std::string& run);    // "</HTML>", "</iHTML>"
-TagMatch find_head_start(std::string& run);      // "<HEAD>"
-TagMatch find_head_end(std::string& run);        // "</HEAD>"
-TagMatch find_body_start(std::string& run);      // "<BODY>"
-TagMatch find_body_end(std::string& run);        // "</BODY>"
-TagMatch find_base(std::string& run);            // "<BASE", "<iBASE"
-TagMatch find_form_start(std::string& run);      // "<FORM"
-TagMatch find_submit(std::string& run);          // "SUBMIT"
+// Where a tag was first found in a run.
+struct TagMatch {
+  static constexpr size_t kNotFound = static_cast<size_t>(-1);
+  size_t position = kNotFound;
+  bool i_prefixed = false;  // found in its i-prefixed form
+  bool found() const { return position != kNotFound; }
+};
+
+// The first place of each tag in `run`.
+struct TagScan {
+  TagMatch tags[static_cast<size_t>(Tag::kCount)];
+  const TagMatch& operator[](Tag tag) const {
+    return tags[static_cast<size_t>(tag)];
+  }
+};
+
+TagScan scan_tags(std::string_view run);
+
+// Whether "SUBMIT" stands in `run`, in any letter case.
+bool has_submit(std::string_view run);
+
+// Rewrites the i-prefixed tag `match` in the run that starts at `run`.
+void rewrite_i_prefixed(char* run, Tag tag, const TagMatch& match);
 
 }  // namespace sulvaro
 

@@ -9,49 +9,53 @@ namespace {
 
 TEST(TagDetectorsTest, FindAndRewriteTags) {
   struct Case {
-    TagMatch (*finder)(std::string&);
+    Tag tag;
     const char* run;
-    TagMatch result;
-    const char* after;  // the run after the call
+    size_t position;  // TagMatch::kNotFound when not found
+    const char* after;  // the run after rewriting an i-prefixed tag
   };
-  const TagMatch N = TagMatch::kNotFound, F = TagMatch::kFound,
-                 R = TagMatch::kRewritten;
+  const size_t N = TagMatch::kNotFound;
   const Case cases[] = {
-      {find_document_start, "<HTML>\n", F, "<HTML>\n"},
-      {find_document_start, "x <hTmL> y", F, "x <hTmL> y"},
-      {find_document_start, "<HTML lang=hi>", N, "<HTML lang=hi>"},
-      {find_document_start, "<HTML", N, "<HTML"},  // runs past the end
-      {find_document_start, "<iHTML>\n", R, " <HTML>\n"},
-      {find_document_start, "<IhtmL>", R, " <htmL>"},
-      {find_document_start, "<html><ihtml>", F, "<html><ihtml>"},
-      {find_document_start, "<ihtml><ihtml>", R, " <html><ihtml>"},
-      {find_document_end, "</HTML>", F, "</HTML>"},
-      {find_document_end, "a</iHtml>b", R, "a </Html>b"},
-      {find_document_end, "< /HTML>", N, "< /HTML>"},
-      {find_base, "<BASE HREF=\"x\">", F, "<BASE HREF=\"x\">"},
-      {find_base, "<basefont size=3>", F, "<basefont size=3>"},
-      {find_base, "<iBASE HREF=\"x\">", R, " <BASE HREF=\"x\">"},
-      {find_base, "<iBAS", N, "<iBAS"},
-      {find_head_start, "<head>", F, "<head>"},
-      {find_head_start, "<HEAD >", N, "<HEAD >"},
-      {find_head_start, "<iHEAD>", N, "<iHEAD>"},
-      {find_head_end, "</Head>", F, "</Head>"},
-      {find_body_start, "<BODY>", F, "<BODY>"},
-      {find_body_start, "<BODY BGCOLOR=white>", N, "<BODY BGCOLOR=white>"},
-      {find_body_end, "</body>\n", F, "</body>\n"},
-      {find_form_start, "<FORM ACTION=x>", F, "<FORM ACTION=x>"},
-      {find_form_start, "<form", F, "<form"},
-      {find_form_start, "</FORM>", N, "</FORM>"},
-      {find_submit, "<INPUT TYPE=submit>", F, "<INPUT TYPE=submit>"},
-      {find_submit, "Submitted", F, "Submitted"},
-      {find_submit, "SUBMI", N, "SUBMI"},
-      {find_submit, "", N, ""},
+      {Tag::kDocumentStart, "<HTML>\n", 0, "<HTML>\n"},
+      {Tag::kDocumentStart, "x <hTmL> y", 2, "x <hTmL> y"},
+      {Tag::kDocumentStart, "<HTML lang=hi>", N, ""},
+      {Tag::kDocumentStart, "<HTML", N, ""},  // runs past the end
+      {Tag::kDocumentStart, "<iHTML>\n", 0, " <HTML>\n"},
+      {Tag::kDocumentStart, "<IhtmL>", 0, " <htmL>"},
+      {Tag::kDocumentStart, "<html><ihtml>", 0, "<html><ihtml>"},
+      {Tag::kDocumentStart, "<ihtml><ihtml>", 0, " <html><ihtml>"},
+      {Tag::kDocumentEnd, "</HTML>", 0, "</HTML>"},
+      {Tag::kDocumentEnd, "a</iHtml>b", 1, "a </Html>b"},
+      {Tag::kDocumentEnd, "< /HTML>", N, ""},
+      {Tag::kBase, "<BASE HREF=\"x\">", 0, "<BASE HREF=\"x\">"},
+      {Tag::kBase, "<basefont size=3>", 0, "<basefont size=3>"},
+      {Tag::kBase, "<iBASE HREF=\"x\">", 0, " <BASE HREF=\"x\">"},
+      {Tag::kBase, "<iBAS", N, ""},
+      {Tag::kHeadStart, "<head>", 0, "<head>"},
+      {Tag::kHeadStart, "<HEAD >", N, ""},
+      {Tag::kHeadStart, "<iHEAD>", N, ""},
+      {Tag::kHeadEnd, "</Head>", 0, "</Head>"},
+      {Tag::kBodyStart, "x<BODY>", 1, "x<BODY>"},
+      {Tag::kBodyStart, "<BODY BGCOLOR=white>", N, ""},
+      {Tag::kBodyEnd, "</body>\n", 0, "</body>\n"},
+      {Tag::kFormStart, "<FORM ACTION=x>", 0, "<FORM ACTION=x>"},
+      {Tag::kFormStart, "<form", 0, "<form"},
+      {Tag::kFormStart, "</FORM>", N, ""},
   };
   for (const Case& c : cases) {
-    std::string run = c.run;
-    EXPECT_EQ(c.finder(run), c.result) << c.run;
-    EXPECT_EQ(run, c.after) << c.run;
+    const TagMatch match = scan_tags(c.run)[c.tag];
+    EXPECT_EQ(match.position, c.position) << c.run;
+    if (!match.found()) continue;
+    std::string text = std::string("head ") + c.run;
+    if (match.i_prefixed) rewrite_i_prefixed(text.data() + 5, c.tag, match);
+    EXPECT_EQ(text, std::string("head ") + c.after) << c.run;
   }
+}
+
+TEST(TagDetectorsTest, Submit) {
+  for (const char* run : {"<INPUT TYPE=submit>", "Submitted", "xsUbMiT"})
+    EXPECT_TRUE(has_submit(run)) << run;
+  for (const char* run : {"SUBMI", "", "SUB MIT"}) EXPECT_FALSE(has_submit(run)) << run;
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// Finding the next byte of a kind eight bytes at a time: the scans of
+// the hot path (line ends, the edges of ISCII runs) cost a fraction of a
+// byte-by-byte loop.
+//
+//   find_first(text, end, [](uint64_t w) { return has_byte(w, '\n'); })
+//
+// A mask function takes eight bytes as a little-endian word and returns a
+// word whose high bit is set in each byte that is wanted (at least in the
+// first such byte: bits after it may be wrong, as the tricks below leave
+// them).
+#ifndef SULVARO_IO_BYTE_SCAN_H_
+#define SULVARO_IO_BYTE_SCAN_H_
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace sulvaro::scan {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101u;
+inline constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of the first zero byte of `word` (and maybe others after).
+constexpr uint64_t has_zero(uint64_t word) {
+  return (word - kOnes) & ~word & kHighBits;
+}
+
+// The high bit of the first byte of `word` equal to `b`.
+constexpr uint64_t has_byte(uint64_t word, unsigned char b) {
+  return has_zero(word ^ (kOnes * b));
+}
+
+// The high bit of each byte of `word` from 0x80 up.
+constexpr uint64_t has_high(uint64_t word) { return word & kHighBits; }
+
+// The first byte in [p, end) that `mask` wants, or end.
+template <typename Mask>
+const char* find_first(const char* p, const char* end, Mask mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (uint64_t found = mask(word)) return p + std::countr_zero(found) / 8;
+    }
+  }
+  for (; p != end; ++p) {
+    uint64_t word = static_cast<unsigned char>(*p);
+    if (mask(word) & 0x80) return p;
+  }
+  return end;
+}
+
+}  // namespace sulvaro::scan
+
+#endif  // SULVARO_IO_BYTE_SCAN_H_
