@@ -1,5 +1,7 @@
 #include "io/text_reader.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -50,11 +52,13 @@ size_t TextReader::read_bytes(std::string& out, size_t max, bool stop_at_lf) {
   size_t count = 0;
   while (count < max) {
     // Copy the plain bytes of the block in one go.
-    const char* stop = pos_;
+    // (The C library's memchr takes a vector a step.)
     const char* limit = pos_ + std::min<size_t>(end_ - pos_, max - count);
-    while (stop != limit && !(*stop == '\n' && stop_at_lf) && *stop != '\r' &&
-           *stop != kCtrlZ)
-      ++stop;
+    const char* stop = limit;
+    for (int special : {int{stop_at_lf ? '\n' : '\r'}, int{'\r'}, int{kCtrlZ}}) {
+      if (const void* found = std::memchr(pos_, special, stop - pos_))
+        stop = static_cast<const char*>(found);
+    }
     if (stop != pos_) {
       out.append(pos_, stop);
       count += stop - pos_;

@@ -2,36 +2,79 @@
 
 #include <cstring>
 
-#include "iscii/key_hash.h"
 #include "iscii/segment.h"
+#include "iscii/syllable.h"
 
 namespace sulvaro {
 
-RunConverter::RunConverter(const GlyphTable& table)
-    : table_(table), slots_(new Slot[kSlots]) {}
 
-void RunConverter::append(std::string_view run, ByteBuffer& out) {
-#ifndef SULVARO_PLAIN_LOOKUP
-  if (run.size() <= kLongestRun) {
-    Slot& slot = slots_[hash_bytes(run) & (kSlots - 1)];
-    if (slot.run_length == run.size() &&
-        std::memcmp(slot.run, run.data(), run.size()) == 0) {
+RunConverter::RunConverter(const GlyphTable& table)
+    : table_(table),
+      runs_(new RunSlot[kRunSlots + 1]),
+      syllables_(new SyllableSlot[kSyllableSlots]) {}
+
+// A run not in the cache: converted syllable by syllable, and kept in
+// `slot` when its glyphs fit.
+void RunConverter::append_and_keep(std::string_view run, RunSlot& slot,
+                                   ByteBuffer& out) {
+  const size_t before = out.size();
+  append_syllables(run, out);
+  const size_t glyphs = out.size() - before;
+  if (glyphs <= kLongestRunGlyphs) {
+    slot.run_length = static_cast<uint8_t>(run.size());
+    slot.glyph_length = static_cast<uint8_t>(glyphs);
+    std::memcpy(slot.run, run.data(), run.size());
+    std::memcpy(slot.glyphs, out.data() + before, glyphs);
+  }
+}
+
+namespace {
+
+// The bytes of a syllable of one to eight bytes in a word, which with the
+// length tells them all.  Fixed-size loads only: a load of a variable
+// size from memory just written stalls the processor.
+uint64_t pack_syllable(const char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | uint64_t{high} << 32;
+  }
+  return uint64_t{static_cast<unsigned char>(p[0])} |
+         uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+         uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+}
+
+}  // namespace
+
+// The run syllable by syllable, each short one looked for in the
+// syllable cache first.
+void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
+  while (!run.empty()) {
+    const size_t length = syllable_length(run);
+    const std::string_view syllable = run.substr(0, length);
+    run.remove_prefix(length);
+    if (length > kLongestSyllable) {
+      append_syllable_glyphs(syllable, table_, out);
+      continue;
+    }
+    const uint64_t key = pack_syllable(syllable.data(), length);
+    SyllableSlot& slot =
+        syllables_[((key * 0x9E3779B97F4A7C15u + length) >> 40) & (kSyllableSlots - 1)];
+    if (slot.syllable == key && slot.length == length) {
       out.append_short(slot.glyphs, slot.glyph_length);
-      return;
+      continue;
     }
     const size_t before = out.size();
-    append_run_glyphs(run, table_, out);
+    append_syllable_glyphs(syllable, table_, out);
     const size_t glyphs = out.size() - before;
-    if (glyphs <= kLongestGlyphs && !run.empty()) {
-      slot.run_length = static_cast<uint8_t>(run.size());
+    if (glyphs <= kLongestGlyphs) {
+      slot.syllable = key;
+      slot.length = static_cast<uint8_t>(length);
       slot.glyph_length = static_cast<uint8_t>(glyphs);
-      std::memcpy(slot.run, run.data(), run.size());
       std::memcpy(slot.glyphs, out.data() + before, glyphs);
     }
-    return;
   }
-#endif
-  append_run_glyphs(run, table_, out);
 }
 
 }  // namespace sulvaro

@@ -1,11 +1,13 @@
-// Converting ISCII runs, with a cache of the runs met before.
+// Converting ISCII runs, with caches of the runs and syllables met before.
 //
 // A run's glyph text depends on the run's bytes and the table alone, and
 // in real text a run is a word, and words repeat: a run met before costs
-// one probe and one copy instead of a syllable cut and a lookup (and
-// perhaps the fallback) for each syllable.  The cache is a fixed array
-// of short runs and their glyph text, so memory stays the same whatever
-// the input; a run that does not fit is converted as usual.
+// one probe and one copy, instead of a syllable cut and a lookup (and
+// perhaps the fallback's several) for each syllable.  A run met for the
+// first time is cut, and each of its syllables is looked for in a second
+// cache before the table.  Both caches are fixed arrays of short entries,
+// so memory stays the same whatever the input; what does not fit is
+// converted as usual.
 //
 // Each converter has its own (it is changed by every lookup); the table is
 // shared and read-only.
@@ -13,11 +15,13 @@
 #define SULVARO_ISCII_RUN_CONVERTER_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "iscii/glyph_table.h"
+#include "iscii/key_hash.h"
+#include "iscii/segment.h"
 #include "io/byte_buffer.h"
 
 namespace sulvaro {
@@ -29,22 +33,80 @@ class RunConverter {
   const GlyphTable& table() const { return table_; }
 
   // Appends the glyph text of `run` to `out`: what append_run_glyphs()
-  // appends.
-  void append(std::string_view run, ByteBuffer& out);
+  // appends.  A run met before is taken from the cache here, inline; the
+  // rest goes out of line.
+  void append(std::string_view run, ByteBuffer& out) {
+#ifndef SULVARO_PLAIN_LOOKUP
+    if (!run.empty() && run.size() <= kLongestRun) {
+      RunSlot& slot = runs_[hash_bytes(run) & (kRunSlots - 1)];
+      if (slot.run_length == run.size() &&
+          equal_short(slot.run, run.data(), run.size())) {
+        out.append_short(slot.glyphs, slot.glyph_length);
+        return;
+      }
+      append_and_keep(run, slot, out);
+      return;
+    }
+    append_syllables(run, out);
+#else
+    append_run_glyphs(run, table_, out);
+#endif
+  }
 
  private:
-  static constexpr size_t kSlots = 16384;  // a power of two
-  static constexpr size_t kLongestRun = 30;
+  static constexpr size_t kRunSlots = 65536;  // powers of two
+  static constexpr size_t kSyllableSlots = 4096;
+  static constexpr size_t kLongestSyllable = 8;
   static constexpr size_t kLongestGlyphs = ByteBuffer::kShortBlock;
-  struct Slot {
+  // A run slot is one cache line: a lookup reads one line.  (Copying its
+  // glyphs reads kShortBlock bytes, into the next slot: there is one
+  // more slot at the end for the last.)
+  static constexpr size_t kLongestRun = 22;
+  static constexpr size_t kLongestRunGlyphs = 40;
+  struct alignas(64) RunSlot {
     uint8_t run_length = 0;  // 0: empty
     uint8_t glyph_length = 0;
     char run[kLongestRun];
+    char glyphs[kLongestRunGlyphs];
+  };
+  struct SyllableSlot {
+    uint64_t syllable = 0;  // its bytes, packed by pack_syllable()
+    uint8_t length = 0;     // 0: empty
+    uint8_t glyph_length = 0;
     char glyphs[kLongestGlyphs];
   };
 
+  void append_and_keep(std::string_view run, RunSlot& slot, ByteBuffer& out);
+  void append_syllables(std::string_view run, ByteBuffer& out);
+
+  // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
+  // with loads of fixed sizes, which overlap.
+  static bool equal_short(const char* a, const char* b, size_t n) {
+    auto load64 = [](const char* p) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      return word;
+    };
+    auto load32 = [](const char* p) {
+      uint32_t word;
+      std::memcpy(&word, p, 4);
+      return word;
+    };
+    if (n >= 16) {
+      return load64(a) == load64(b) && load64(a + 8) == load64(b + 8) &&
+             load64(a + n - 16) == load64(b + n - 16) &&
+             load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+
   const GlyphTable& table_;
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<RunSlot[]> runs_;
+  std::unique_ptr<SyllableSlot[]> syllables_;
 };
 
 }  // namespace sulvaro

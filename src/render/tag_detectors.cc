@@ -7,7 +7,7 @@ namespace {
 
 // Whether `pattern` stands in `run` at `pos`, its letters in either case.
 bool matches_at(std::string_view run, size_t pos, std::string_view pattern) {
-  if (run.size() - pos < pattern.size()) return false;
+  if (pattern.empty() || run.size() - pos < pattern.size()) return false;
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = run[pos + i], p = pattern[i];
     const bool letter = (p >= 'A' && p <= 'Z');
@@ -16,39 +16,57 @@ bool matches_at(std::string_view run, size_t pos, std::string_view pattern) {
   return true;
 }
 
-struct Pattern {
-  Tag tag;
-  std::string_view plain, i_prefixed;  // "" when there is no i form
-};
-
-// Every pattern starts with '<'.
-constexpr Pattern kPatterns[] = {
-    {Tag::kDocumentStart, "<HTML>", "<IHTML>"},
-    {Tag::kDocumentEnd, "</HTML>", "</IHTML>"},
-    {Tag::kHeadStart, "<HEAD>", ""},
-    {Tag::kHeadEnd, "</HEAD>", ""},
-    {Tag::kBodyStart, "<BODY>", ""},
-    {Tag::kBodyEnd, "</BODY>", ""},
-    {Tag::kBase, "<BASE", "<IBASE"},
-    {Tag::kFormStart, "<FORM", ""},
-};
+// Records `tag` at `pos` if `pattern`, or its i-prefixed form, stands
+// there and the tag was not found before.
+void look_for(std::string_view run, size_t pos, Tag tag, std::string_view pattern,
+              std::string_view i_pattern, TagScan& scan) {
+  const size_t t = static_cast<size_t>(tag);
+  if (scan.positions[t] != TagScan::kNone) return;
+  if (matches_at(run, pos, pattern)) {
+    scan.positions[t] = static_cast<uint32_t>(pos);
+  } else if (!i_pattern.empty() && matches_at(run, pos, i_pattern)) {
+    scan.positions[t] = static_cast<uint32_t>(pos);
+    scan.i_prefixed |= 1u << t;
+  }
+}
 
 }  // namespace
 
 TagScan scan_tags(std::string_view run) {
   TagScan scan;
-  size_t unfound = std::size(kPatterns);
-  for (size_t pos = run.find('<'); pos != std::string_view::npos && unfound > 0;
+  // The byte after '<' (and after "</") tells which tags can start there.
+  for (size_t pos = run.find('<'); pos != std::string_view::npos && pos + 2 < run.size();
        pos = run.find('<', pos + 1)) {
-    for (const Pattern& pattern : kPatterns) {
-      TagMatch& match = scan.tags[static_cast<size_t>(pattern.tag)];
-      if (match.found()) continue;
-      const bool plain = matches_at(run, pos, pattern.plain);
-      if (plain || (!pattern.i_prefixed.empty() &&
-                    matches_at(run, pos, pattern.i_prefixed))) {
-        match = {pos, !plain};
-        --unfound;
-      }
+    switch (run[pos + 1] | 0x20) {
+      case 'h':
+        look_for(run, pos, Tag::kDocumentStart, "<HTML>", "", scan);
+        look_for(run, pos, Tag::kHeadStart, "<HEAD>", "", scan);
+        break;
+      case 'b':
+        look_for(run, pos, Tag::kBodyStart, "<BODY>", "", scan);
+        look_for(run, pos, Tag::kBase, "<BASE", "", scan);
+        break;
+      case 'f':
+        look_for(run, pos, Tag::kFormStart, "<FORM", "", scan);
+        break;
+      case 'i':
+        look_for(run, pos, Tag::kDocumentStart, "", "<IHTML>", scan);
+        look_for(run, pos, Tag::kBase, "", "<IBASE", scan);
+        break;
+      case '/':
+        switch (run[pos + 2] | 0x20) {
+          case 'h':
+            look_for(run, pos, Tag::kDocumentEnd, "</HTML>", "", scan);
+            look_for(run, pos, Tag::kHeadEnd, "</HEAD>", "", scan);
+            break;
+          case 'b':
+            look_for(run, pos, Tag::kBodyEnd, "</BODY>", "", scan);
+            break;
+          case 'i':
+            look_for(run, pos, Tag::kDocumentEnd, "", "</IHTML>", scan);
+            break;
+        }
+        break;
     }
   }
   return scan;

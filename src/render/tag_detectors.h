@@ -22,6 +22,7 @@
 #define SULVARO_RENDER_TAG_DETECTORS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,19 @@ struct TagMatch {
 
 // The first place of each tag in `run`.
 struct TagScan {
-  TagMatch tags[static_cast<size_t>(Tag::kCount)];
-  const TagMatch& operator[](Tag tag) const {
-    return tags[static_cast<size_t>(tag)];
+  static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+  uint32_t positions[static_cast<size_t>(Tag::kCount)] = {
+      kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+  uint32_t i_prefixed = 0;  // a bit for each tag found i-prefixed
+
+  TagMatch operator[](Tag tag) const {
+    const size_t t = static_cast<size_t>(tag);
+    if (positions[t] == kNone) return {};
+    return {positions[t], ((i_prefixed >> t) & 1) != 0};
   }
 };
+
+// The first place of each tag in `run`, which is shorter than 4 GiB.
 
 TagScan scan_tags(std::string_view run);
 
