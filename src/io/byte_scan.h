@@ -50,6 +50,16 @@ const char* find_first(const char* p, const char* end, Mask mask) {
   return end;
 }
 
+// The first byte from 0x80 up in [p, end), or end.
+inline const char* find_high(const char* p, const char* end) {
+  return find_first(p, end, has_high);
+}
+
+// The first byte below 0x80 in [p, end), or end.
+inline const char* find_low(const char* p, const char* end) {
+  return find_first(p, end, [](uint64_t word) { return ~word & kHighBits; });
+}
+
 }  // namespace sulvaro::scan
 
 #endif  // SULVARO_IO_BYTE_SCAN_H_

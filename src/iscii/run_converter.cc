@@ -7,7 +7,6 @@
 
 namespace sulvaro {
 
-
 RunConverter::RunConverter(const GlyphTable& table)
     : table_(table),
       runs_(new RunSlot[kRunSlots + 1]),
@@ -75,6 +74,49 @@ void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
       std::memcpy(slot.glyphs, out.data() + before, glyphs);
     }
   }
+}
+
+void RunStream::add(std::string_view bytes, ByteBuffer& out) {
+  if (!streaming_) {
+    if (pending_.size() + bytes.size() <= kHeldRun) {
+      pending_.append(bytes);
+      return;
+    }
+    streaming_ = true;
+  }
+  std::string_view run = bytes;
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    run = pending_;
+  }
+  const GlyphTable& table = runs_.table();
+  size_t pos = 0;
+  while (pos < run.size()) {
+    size_t length = cutter_.cut(run.substr(pos), false);
+    if (length == 0) break;  // the syllable may go on in the next piece
+    append_syllable_glyphs(run.substr(pos, length), table, out);
+    pos += length;
+  }
+  if (run.data() == pending_.data()) {
+    pending_.erase(0, pos);
+  } else {
+    pending_.assign(run.substr(pos));
+  }
+}
+
+void RunStream::end(ByteBuffer& out) {
+  if (!streaming_) {
+    runs_.append(pending_, out);
+  } else {
+    std::string_view run = pending_;
+    while (!run.empty()) {
+      size_t length = cutter_.cut(run, true);
+      append_syllable_glyphs(run.substr(0, length), runs_.table(), out);
+      run.remove_prefix(length);
+    }
+  }
+  pending_.clear();
+  streaming_ = false;
 }
 
 }  // namespace sulvaro

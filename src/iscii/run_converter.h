@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "iscii/glyph_table.h"
@@ -107,6 +108,41 @@ class RunConverter {
   const GlyphTable& table_;
   std::unique_ptr<RunSlot[]> runs_;
   std::unique_ptr<SyllableSlot[]> syllables_;
+};
+
+// Converts a run that arrives in pieces (the HTML-aware mode feeds text
+// as it comes).  A run of up to kHeldRun bytes is held and converted
+// whole when it ends, through the converter's caches; a longer one is
+// converted syllable by syllable as soon as each one's end is known, so
+// that memory grows with the longest syllable, not the run.
+class RunStream {
+ public:
+  explicit RunStream(RunConverter& runs) : runs_(runs) {}
+
+  // Appends the glyphs of what is known of the run: `bytes` are its next
+  // ISCII bytes.
+  void add(std::string_view bytes, ByteBuffer& out);
+
+  // Ends the run: appends the glyphs of what is still held.
+  void end(ByteBuffer& out);
+
+  // add(bytes) then end(), without holding a run that starts here.
+  void add_last(std::string_view bytes, ByteBuffer& out) {
+    if (pending_.empty() && !streaming_) {
+      runs_.append(bytes, out);
+    } else {
+      add(bytes, out);
+      end(out);
+    }
+  }
+
+ private:
+  static constexpr size_t kHeldRun = 64;
+
+  RunConverter& runs_;
+  SyllableCutter cutter_;
+  std::string pending_;     // the run held, or the open syllable's bytes
+  bool streaming_ = false;  // the run is too long to hold
 };
 
 }  // namespace sulvaro

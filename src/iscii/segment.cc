@@ -84,34 +84,4 @@ void append_run_glyphs(std::string_view run, const GlyphTable& table,
   }
 }
 
-void RunStream::add(std::string_view bytes, ByteBuffer& out) {
-  std::string_view run = bytes;
-  if (!pending_.empty()) {
-    pending_.append(bytes);
-    run = pending_;
-  }
-  size_t pos = 0;
-  while (pos < run.size()) {
-    size_t length = cutter_.cut(run.substr(pos), false);
-    if (length == 0) break;  // the syllable may go on in the next piece
-    append_syllable_glyphs(run.substr(pos, length), table_, out);
-    pos += length;
-  }
-  if (run.data() == pending_.data()) {
-    pending_.erase(0, pos);
-  } else {
-    pending_.assign(run.substr(pos));
-  }
-}
-
-void RunStream::end(ByteBuffer& out) {
-  std::string_view run = pending_;
-  while (!run.empty()) {
-    size_t length = cutter_.cut(run, true);
-    append_syllable_glyphs(run.substr(0, length), table_, out);
-    run.remove_prefix(length);
-  }
-  pending_.clear();
-}
-
 }  // namespace sulvaro

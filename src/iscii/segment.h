@@ -17,7 +17,6 @@
 #ifndef SULVARO_ISCII_SEGMENT_H_
 #define SULVARO_ISCII_SEGMENT_H_
 
-#include <string>
 #include <string_view>
 
 #include "iscii/glyph_table.h"
@@ -47,25 +46,6 @@ class SyllableCutter {
   size_t length_ = 0;         // of the consonant syllable being scanned
   bool after_halant_ = false;  // a halant waits for a consonant
   bool after_sign_ = false;    // a vowel sign was taken; one byte decides
-};
-
-// Converts a run that arrives in pieces: each syllable as soon as its end
-// is known, so that memory grows with the longest syllable, not the run.
-class RunStream {
- public:
-  explicit RunStream(const GlyphTable& table) : table_(table) {}
-
-  // Appends the glyphs of the syllables of `bytes` (the run's next ISCII
-  // bytes) that are complete.
-  void add(std::string_view bytes, ByteBuffer& out);
-
-  // Ends the run: appends the glyphs of the syllable still open.
-  void end(ByteBuffer& out);
-
- private:
-  const GlyphTable& table_;
-  SyllableCutter cutter_;
-  std::string pending_;  // the open syllable's bytes
 };
 
 }  // namespace sulvaro

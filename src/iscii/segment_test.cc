@@ -79,28 +79,6 @@ TEST(RunGlyphsTest, GlyphTextHasNoLengthLimit) {
 namespace sulvaro {
 namespace {
 
-// A run fed in pieces of any size gives the glyphs of the whole run.
-TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
-  const std::string runs[] = {
-      "\xb3\xda\xa2\xb3\xe8\xb3\xe8\xb3\xda\xb3\xe9\xda\xb3\xdb\xe9\xa4\xe9"
-      "\xa1\xe9\xa2\xb3\xe8\xa4\xb3\xb3\xda\xa2\xe8\xe9\xea\xea\xb3\xe8",
-      std::string(3000, '\xb3') ,                           // syllables of one
-      "\xb3" + [] { std::string s; for (int i = 0; i < 2000; ++i) s += "\xe8\xb3"; return s; }(),
-  };
-  for (const std::string& run : runs) {
-    ByteBuffer whole;
-    append_run_glyphs(run, cut_table(), whole);
-    for (size_t piece : {1u, 2u, 3u, 7u, 64u, 5000u}) {
-      RunStream stream(cut_table());
-      ByteBuffer out;
-      for (size_t pos = 0; pos < run.size(); pos += piece)
-        stream.add(std::string_view(run).substr(pos, piece), out);
-      stream.end(out);
-      EXPECT_EQ(out, whole.view()) << "pieces of " << piece;
-    }
-  }
-}
-
 TEST(SyllableCutterTest, WaitsForTheByteThatDecides) {
   struct Case {
     std::string bytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "io/byte_scan.h"
 #include "iscii/iscii.h"
 
 namespace sulvaro {
@@ -47,14 +48,15 @@ std::string escape_attribute(std::string_view text) {
 
 }  // namespace
 
-HtmlConverter::HtmlConverter(const Config& config)
+HtmlConverter::HtmlConverter(const Config& config, RunConverter& runs)
     : config_(config),
       same_font_(config.same_font()),
       font_start_("<FONT FACE=\"" + escape_attribute(config.indian_face) + "\">"),
       hidden_field_("<INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"" +
                     escape_attribute(config.indian_face) + "\">"),
       scanner_(*this),
-      run_(config.table) {}
+      runs_(runs),
+      run_(runs) {}
 
 void HtmlConverter::feed(std::string_view bytes, ByteBuffer& out) {
   out_ = &out;
@@ -99,19 +101,13 @@ void HtmlConverter::finish(ByteBuffer& out) {
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
 void HtmlConverter::write_converted(std::string_view bytes) {
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t end = pos;
-    const bool iscii = iscii::is_iscii(static_cast<unsigned char>(bytes[pos]));
-    while (end < bytes.size() &&
-           iscii::is_iscii(static_cast<unsigned char>(bytes[end])) == iscii)
-      ++end;
-    if (iscii) {
-      append_run_glyphs(bytes.substr(pos, end - pos), config_.table, *out_);
-    } else {
-      out_->append(bytes.substr(pos, end - pos));
-    }
-    pos = end;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    out_->append(std::string_view(p, ascii_end - p));
+    p = scan::find_low(ascii_end, end);
+    if (p != ascii_end) runs_.append(std::string_view(ascii_end, p - ascii_end), *out_);
   }
 }
 
@@ -125,8 +121,7 @@ void HtmlConverter::close_passage() {
   passage_open_ = false;
 }
 
-void HtmlConverter::open_body_font() {
-  if (!same_font_ || body_font_started_ || frameset_) return;
+void HtmlConverter::start_body_font() {
   *out_ += font_start_;
   body_font_started_ = body_font_open_ = true;
   body_font_depth_ = open_elements_.size();
@@ -161,9 +156,7 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
     const char* begin = bytes.data() + pos;
     const char* end = bytes.data() + bytes.size();
     if (iscii::is_iscii(static_cast<unsigned char>(*begin))) {
-      const char* stop = std::find_if(begin, end, [](char c) {
-        return !iscii::is_iscii(static_cast<unsigned char>(c));
-      });
+      const char* stop = scan::find_low(begin, end);
       if (context == Context::kText) {
         open_body_font();
         if (!same_font_ && !passage_open_ && font_allowed_here()) {
@@ -171,15 +164,19 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
           passage_open_ = true;
         }
       }
-      run_.add(std::string_view(begin, stop - begin), *out_);
-      run_context_ = context;
+      // A run that ends before these bytes do is whole.
+      if (stop != end) {
+        run_.add_last(std::string_view(begin, stop - begin), *out_);
+        run_context_ = Context::kNone;
+      } else {
+        run_.add(std::string_view(begin, stop - begin), *out_);
+        run_context_ = context;
+      }
       pos = stop - bytes.data();
       continue;
     }
     end_run();
-    const char* stop = std::find_if(begin, end, [](char c) {
-      return iscii::is_iscii(static_cast<unsigned char>(c));
-    });
+    const char* stop = scan::find_high(begin, end);
     std::string_view ascii(begin, stop - begin);
     if (context == Context::kText) {
       // Blanks, line ends and listed punctuation keep a passage open; the

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "iscii/segment.h"
+#include "iscii/run_converter.h"
 #include "render/html_scanner.h"
 #include "io/byte_buffer.h"
 
@@ -47,7 +47,9 @@ namespace sulvaro {
 
 class HtmlConverter : private HtmlReceiver {
  public:
-  explicit HtmlConverter(const Config& config);
+  // Converts ISCII runs with `runs`, made from config.table, which the
+  // caller keeps alive.
+  HtmlConverter(const Config& config, RunConverter& runs);
 
   // Converts the next bytes of the page, appending to `out`.
   void feed(std::string_view bytes, ByteBuffer& out);
@@ -66,7 +68,11 @@ class HtmlConverter : private HtmlReceiver {
   void convert(std::string_view bytes, Context context);
   void end_run();
   void close_passage();
-  void open_body_font();
+  // Opens the same-font FONT element, unless it was opened before.
+  void open_body_font() {
+    if (same_font_ && !body_font_started_ && !frameset_) start_body_font();
+  }
+  void start_body_font();
   void close_body_font_if_balanced();
   bool font_allowed_here() const;
   void write_converted(std::string_view bytes);
@@ -76,6 +82,7 @@ class HtmlConverter : private HtmlReceiver {
   const std::string font_start_;  // <FONT FACE="...">
   const std::string hidden_field_;
   HtmlScanner scanner_;
+  RunConverter& runs_;
   RunStream run_;
   ByteBuffer* out_ = nullptr;  // while feeding
 

@@ -21,7 +21,8 @@ Config make_config(const char* roman) {
 
 // The page converted in pieces of `piece` bytes.
 std::string convert(const Config& config, const std::string& page, size_t piece) {
-  HtmlConverter converter(config);
+  RunConverter runs(config.table);
+  HtmlConverter converter(config, runs);
   ByteBuffer out;
   for (size_t pos = 0; pos < page.size(); pos += piece)
     converter.feed(std::string_view(page).substr(pos, piece), out);
@@ -87,7 +88,8 @@ TEST(HtmlConverterTest, Cases) {
 
 TEST(HtmlConverterTest, StartsAfreshAfterFinish) {
   const Config same = make_config("F");
-  HtmlConverter converter(same);
+  RunConverter runs(same.table);
+  HtmlConverter converter(same, runs);
   for (int page = 0; page < 2; ++page) {
     ByteBuffer out;
     converter.feed("<body>\xb3<p>", out);

@@ -16,9 +16,7 @@ bool render_line(const Config& config, std::string_view line,
     const unsigned char c = *p;
     if (iscii::is_iscii(c)) {
       // An ISCII run lasts to the first ASCII byte.
-      const char* stop = scan::find_first(p, end, [](uint64_t w) {
-        return ~w & scan::kHighBits;
-      });
+      const char* stop = scan::find_low(p, end);
       if (static_cast<size_t>(stop - p) >= kRunLimit) break;
       if ((!state.font_open && !same_font) ||
           (!state.body_begun && !state.head_begun)) {

@@ -11,7 +11,7 @@ size_t read_piece(TextReader& in, std::string& line) {
 
 PageConverter::PageConverter(const Config& config, ConvertOptions options)
     : config_(config), runs_(config.table) {
-  if (options.html) html_ = std::make_unique<HtmlConverter>(config);
+  if (options.html) html_ = std::make_unique<HtmlConverter>(config, runs_);
   if (!options.charset.empty())
     charset_ = std::make_unique<CharsetFilter>(options.charset);
 }

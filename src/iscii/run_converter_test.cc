@@ -1,0 +1,92 @@
+#include "iscii/run_converter.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fixture_table.h"
+#include "gtest/gtest.h"
+
+namespace sulvaro {
+namespace {
+
+// Syllables with glyph strings of many lengths, one of them longer than
+// any cache slot, and bytes the table lacks (the fallback's pieces).
+const GlyphTable& table() {
+  static const GlyphTable table = testing::make_table({
+      {"\xb3", "k"},
+      {"\xb3\xda", "kA"},
+      {"\xb3\xda\xa2", "kAM"},
+      {"\xb3\xe8", "k-"},
+      {"\xb3\xe8\xb3", "kk"},
+      {"\xb3\xe8\xb3\xe8\xb3\xda", "[three ks and a long A]"},
+      {"\xc2", std::string(70, 't')},
+      {"\xa4", "a"},
+      {"\xa2", "M"},
+      {"\xe8", "H"},
+  });
+  return table;
+}
+
+// Runs drawn from a few bytes, so that they repeat and syllables recur in
+// different runs: many are met again, some are too long for the cache.
+std::vector<std::string> random_runs(size_t count) {
+  const char bytes[] = "\xb3\xb3\xb3\xda\xa2\xe8\xc2\xa4\xe9\xdb";
+  std::mt19937 random(5);
+  std::vector<std::string> runs;
+  for (size_t i = 0; i < count; ++i) {
+    std::string run(1 + random() % (i % 10 == 0 ? 40 : 6), ' ');
+    for (char& c : run) c = bytes[random() % (sizeof bytes - 1)];
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+TEST(RunConverterTest, GivesWhatTheSyllablesGive) {
+  RunConverter converter(table());
+  for (int pass = 0; pass < 2; ++pass) {  // the second from the caches
+    for (const std::string& run : random_runs(20000)) {
+      ByteBuffer expected, out;
+      expected += "x";
+      out += "x";
+      append_run_glyphs(run, table(), expected);
+      converter.append(run, out);
+      ASSERT_EQ(out, expected.view()) << ::testing::PrintToString(run);
+    }
+  }
+}
+
+// A run fed in pieces of any size gives the glyphs of the whole run,
+// whether it is held whole or too long to hold.
+TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
+  std::vector<std::string> runs = random_runs(40);
+  runs.push_back(std::string(3000, '\xb3'));  // syllables of one byte
+  std::string conjunct = "\xb3";            // one syllable of 4001 bytes
+  for (int i = 0; i < 2000; ++i) conjunct += "\xe8\xb3";
+  runs.push_back(conjunct);
+  for (size_t length : {63u, 64u, 65u, 200u})
+    runs.push_back(std::string(length, '\xb3').replace(length - 2, 1, "\xe8"));
+  RunConverter converter(table());
+  RunStream stream(converter);
+  for (const std::string& run : runs) {
+    ByteBuffer whole;
+    append_run_glyphs(run, table(), whole);
+    for (size_t piece : {1u, 2u, 3u, 7u, 64u, 5000u}) {
+      ByteBuffer out;
+      size_t pos = 0;
+      for (; pos + piece < run.size(); pos += piece)
+        stream.add(std::string_view(run).substr(pos, piece), out);
+      if (piece % 2 == 0) {
+        stream.add_last(std::string_view(run).substr(pos), out);
+      } else {
+        stream.add(std::string_view(run).substr(pos), out);
+        stream.end(out);
+      }
+      EXPECT_EQ(out, whole.view()) << "pieces of " << piece << " of "
+                                   << ::testing::PrintToString(run);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro
