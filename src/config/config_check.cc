@@ -282,7 +282,8 @@ std::string describe_key(std::string_view key) {
     }
     if (in_quotes) shown += '"';
     in_quotes = false;
-    shown += (shown.empty() ? "" : " ") + hex(b);
+    if (!shown.empty()) shown += ' ';
+    shown += hex(b);
     all_iscii &= iscii::is_iscii(b);
     if (!iscii_name(b).empty())
       names += (names.empty() ? "" : ", ") + std::string(iscii_name(b));

@@ -60,6 +60,22 @@ inline const char* find_low(const char* p, const char* end) {
   return find_first(p, end, [](uint64_t word) { return ~word & kHighBits; });
 }
 
+// The bytes from 0x80 up at `p`, when fewer than eight, and followed by
+// a byte below 0x80 among the eight bytes at `p` (all of which must be
+// readable): a word of them, the first the lowest, zero bytes after them.
+// 0 when all eight are from 0x80 up (and where words are big-endian).
+//   "\xb3\xda x..." -> 0xdab3
+inline uint64_t short_high_run(const char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    const uint64_t low = ~word & kHighBits;  // a high bit for each byte below 0x80
+    // The lowest bit of `low` is bit 7 of the first byte below 0x80.
+    return low == 0 ? 0 : word & (((low & -low) >> 7) - 1);
+  }
+  return 0;
+}
+
 }  // namespace sulvaro::scan
 
 #endif  // SULVARO_IO_BYTE_SCAN_H_

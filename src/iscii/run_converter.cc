@@ -10,7 +10,7 @@ namespace sulvaro {
 RunConverter::RunConverter(const GlyphTable& table)
     : table_(table),
       runs_(new RunSlot[kRunSlots + 1]),
-      syllables_(new SyllableSlot[kSyllableSlots]) {}
+      syllables_(new SyllableSlot[size_t{1} << kSyllableSlotBits]) {}
 
 // A run not in the cache: converted syllable by syllable, and kept in
 // `slot` when its glyphs fit.
@@ -22,29 +22,11 @@ void RunConverter::append_and_keep(std::string_view run, RunSlot& slot,
   if (glyphs <= kLongestRunGlyphs) {
     slot.run_length = static_cast<uint8_t>(run.size());
     slot.glyph_length = static_cast<uint8_t>(glyphs);
+    std::memset(slot.run, 0, 8);
     std::memcpy(slot.run, run.data(), run.size());
     std::memcpy(slot.glyphs, out.data() + before, glyphs);
   }
 }
-
-namespace {
-
-// The bytes of a syllable of one to eight bytes in a word, which with the
-// length tells them all.  Fixed-size loads only: a load of a variable
-// size from memory just written stalls the processor.
-uint64_t pack_syllable(const char* p, size_t n) {
-  if (n >= 4) {
-    uint32_t low, high;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + n - 4, 4);
-    return low | uint64_t{high} << 32;
-  }
-  return uint64_t{static_cast<unsigned char>(p[0])} |
-         uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
-         uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
-}
-
-}  // namespace
 
 // The run syllable by syllable, each short one looked for in the
 // syllable cache first.
@@ -57,10 +39,10 @@ void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
       append_syllable_glyphs(syllable, table_, out);
       continue;
     }
-    const uint64_t key = pack_syllable(syllable.data(), length);
+    const uint64_t key = pack_short_run(syllable);
     SyllableSlot& slot =
-        syllables_[((key * 0x9E3779B97F4A7C15u + length) >> 40) & (kSyllableSlots - 1)];
-    if (slot.syllable == key && slot.length == length) {
+        syllables_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSyllableSlotBits)];
+    if (slot.syllable == key) {
       out.append_short(slot.glyphs, slot.glyph_length);
       continue;
     }
@@ -69,7 +51,6 @@ void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
     const size_t glyphs = out.size() - before;
     if (glyphs <= kLongestGlyphs) {
       slot.syllable = key;
-      slot.length = static_cast<uint8_t>(length);
       slot.glyph_length = static_cast<uint8_t>(glyphs);
       std::memcpy(slot.glyphs, out.data() + before, glyphs);
     }

@@ -38,7 +38,11 @@ class RunConverter {
   // rest goes out of line.
   void append(std::string_view run, ByteBuffer& out) {
 #ifndef SULVARO_PLAIN_LOOKUP
-    if (!run.empty() && run.size() <= kLongestRun) {
+    if (run.size() < 8) {
+      if (!run.empty()) append_short(run, pack_short_run(run), out);
+      return;
+    }
+    if (run.size() <= kLongestRun) {
       RunSlot& slot = runs_[hash_bytes(run) & (kRunSlots - 1)];
       if (slot.run_length == run.size() &&
           equal_short(slot.run, run.data(), run.size())) {
@@ -54,25 +58,62 @@ class RunConverter {
 #endif
   }
 
+  // Most runs are words of a few bytes.  A run of one to seven bytes is
+  // known by one word: its bytes from the lowest, then zero bytes (no
+  // ISCII byte is zero).  The line renderer reads the word as it finds the
+  // run's end, and the cache compares it whole.
+  static uint64_t pack_short_run(std::string_view run) {
+    const char* p = run.data();
+    const size_t n = run.size();
+    auto byte = [](char c) { return uint64_t{static_cast<unsigned char>(c)}; };
+    if (n >= 4) {  // two loads that overlap
+      uint32_t low, high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      return low | uint64_t{high} << 8 * (n - 4);
+    }
+    return byte(p[0]) | byte(p[n / 2]) << 8 * (n / 2) | byte(p[n - 1]) << 8 * (n - 1);
+  }
+
+  // append() of a run of one to seven bytes, with `packed` its
+  // pack_short_run().
+  void append_short(std::string_view run, uint64_t packed, ByteBuffer& out) {
+#ifndef SULVARO_PLAIN_LOOKUP
+    RunSlot& slot = runs_[(packed * 0x9E3779B97F4A7C15u) >> (64 - kRunSlotBits)];
+    uint64_t kept;
+    std::memcpy(&kept, slot.run, 8);
+    if (kept == packed) {
+      out.append_short(slot.glyphs, slot.glyph_length);
+      return;
+    }
+    append_and_keep(run, slot, out);
+#else
+    (void)packed;
+    append_run_glyphs(run, table_, out);
+#endif
+  }
+
  private:
-  static constexpr size_t kRunSlots = 65536;  // powers of two
-  static constexpr size_t kSyllableSlots = 4096;
-  static constexpr size_t kLongestSyllable = 8;
+  static constexpr int kRunSlotBits = 16;
+  static constexpr size_t kRunSlots = size_t{1} << kRunSlotBits;
+  static constexpr int kSyllableSlotBits = 12;
+  static constexpr size_t kLongestSyllable = 7;
   static constexpr size_t kLongestGlyphs = ByteBuffer::kShortBlock;
   // A run slot is one cache line: a lookup reads one line.  (Copying its
   // glyphs reads kShortBlock bytes, into the next slot: there is one
   // more slot at the end for the last.)
   static constexpr size_t kLongestRun = 22;
   static constexpr size_t kLongestRunGlyphs = 40;
+  // A short run is kept with zero bytes after it, and compared as a word;
+  // an empty slot is all zeros, and matches no run.
   struct alignas(64) RunSlot {
-    uint8_t run_length = 0;  // 0: empty
+    char run[kLongestRun] = {};
+    uint8_t run_length = 0;
     uint8_t glyph_length = 0;
-    char run[kLongestRun];
     char glyphs[kLongestRunGlyphs];
   };
   struct SyllableSlot {
-    uint64_t syllable = 0;  // its bytes, packed by pack_syllable()
-    uint8_t length = 0;     // 0: empty
+    uint64_t syllable = 0;  // pack_short_run() of it; 0: empty
     uint8_t glyph_length = 0;
     char glyphs[kLongestGlyphs];
   };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixture_table.h"
+#include "io/byte_scan.h"
 #include "gtest/gtest.h"
 
 namespace sulvaro {
@@ -52,6 +53,23 @@ TEST(RunConverterTest, GivesWhatTheSyllablesGive) {
       append_run_glyphs(run, table(), expected);
       converter.append(run, out);
       ASSERT_EQ(out, expected.view()) << ::testing::PrintToString(run);
+    }
+  }
+}
+
+// The word the line renderer reads where a run starts is the run's key.
+TEST(RunConverterTest, ShortRunWordIsTheKey) {
+  const std::string bytes = "\xb3\xda\xa2\xe8\xc2\xa4\xe9\xff\xb3";
+  for (size_t length = 1; length <= 8; ++length) {
+    for (const char after : {' ', '\0', '\x7f'}) {
+      std::string text = bytes.substr(0, length) + after + "1234567";
+      const uint64_t word = scan::short_high_run(text.data());
+      if (length == 8) {
+        EXPECT_EQ(word, 0u);
+      } else {
+        EXPECT_EQ(word, RunConverter::pack_short_run(text.substr(0, length)))
+            << length;
+      }
     }
   }
 }
