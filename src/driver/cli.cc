@@ -13,6 +13,7 @@
 #include "config/config_check.h"
 #include "driver/batch.h"
 #include "driver/options.h"
+#include "driver/pipes.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
@@ -57,6 +58,8 @@ using InputFile = std::unique_ptr<std::FILE, CloseInput>;
 int convert_to_standard_output(const Config& config, const Options& options) {
   // The sink buffers; standard output need not buffer again.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  widen_pipe(0);
+  widen_pipe(1);
   OutputSink out(stdout);
   PageConverter converter(config, {options.html, options.charset});
   int status = 0;

@@ -1,8 +1,8 @@
 // Finding the next byte of a kind eight bytes at a time: the scans of
-// the hot path (line ends, the edges of ISCII runs) cost a fraction of a
-// byte-by-byte loop.
+// the hot path (the edges of ISCII runs and text runs) cost a fraction of
+// a byte-by-byte loop.
 //
-//   find_first(text, end, [](uint64_t w) { return has_byte(w, '\n'); })
+//   find_first(text, end, has_high_or_zero)  // the next ISCII byte or NUL
 //
 // A mask function takes eight bytes as a little-endian word and returns a
 // word whose high bit is set in each byte that is wanted (at least in the
@@ -20,18 +20,14 @@ namespace sulvaro::scan {
 inline constexpr uint64_t kOnes = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-// The high bit of the first zero byte of `word` (and maybe others after).
-constexpr uint64_t has_zero(uint64_t word) {
-  return (word - kOnes) & ~word & kHighBits;
-}
-
-// The high bit of the first byte of `word` equal to `b`.
-constexpr uint64_t has_byte(uint64_t word, unsigned char b) {
-  return has_zero(word ^ (kOnes * b));
-}
-
 // The high bit of each byte of `word` from 0x80 up.
 constexpr uint64_t has_high(uint64_t word) { return word & kHighBits; }
+
+// The high bit of each byte of `word` from 0x80 up, and of its first
+// zero byte.  (b - 1 has its high bit set for 0 and from 0x81 up.)
+constexpr uint64_t has_high_or_zero(uint64_t word) {
+  return ((word - kOnes) | word) & kHighBits;
+}
 
 // The first byte in [p, end) that `mask` wants, or end.
 template <typename Mask>

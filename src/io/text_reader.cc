@@ -26,6 +26,7 @@ bool TextReader::refill() {
   }
   pos_ = block_.get();
   end_ = pos_ + got;
+  next_cr_ = next_ctrl_z_ = nullptr;
   return true;
 }
 
@@ -48,21 +49,37 @@ int TextReader::get_slow() {
   return c;
 }
 
+// The first byte at or after pos_ in the block that needs the text-mode
+// rules (CR or 0x1A), or end_.  A page has few or none, so a block is
+// searched for each once, not for each line.
+const char* TextReader::next_special() {
+  auto find = [this](char byte) {
+    const void* found = std::memchr(pos_, byte, end_ - pos_);
+    return found != nullptr ? static_cast<const char*>(found) : end_;
+  };
+  if (next_cr_ == nullptr || next_cr_ < pos_) next_cr_ = find('\r');
+  if (next_ctrl_z_ == nullptr || next_ctrl_z_ < pos_) next_ctrl_z_ = find(kCtrlZ);
+  return std::min(next_cr_, next_ctrl_z_);
+}
+
 size_t TextReader::read_bytes(std::string& out, size_t max, bool stop_at_lf) {
   size_t count = 0;
   while (count < max) {
-    // Copy the plain bytes of the block in one go.
-    // (The C library's memchr takes a vector a step.)
-    const char* limit = pos_ + std::min<size_t>(end_ - pos_, max - count);
-    const char* stop = limit;
-    for (int special : {int{stop_at_lf ? '\n' : '\r'}, int{'\r'}, int{kCtrlZ}}) {
-      if (const void* found = std::memchr(pos_, special, stop - pos_))
-        stop = static_cast<const char*>(found);
+    // Copy the plain bytes of the block in one go, up to and with an LF.
+    const char* stop = pos_ + std::min<size_t>(end_ - pos_, max - count);
+    if (pos_ != end_) stop = std::min(stop, next_special());
+    bool line_ended = false;
+    if (stop_at_lf) {
+      if (const void* lf = std::memchr(pos_, '\n', stop - pos_)) {
+        stop = static_cast<const char*>(lf) + 1;
+        line_ended = true;
+      }
     }
     if (stop != pos_) {
       out.append(pos_, stop);
       count += stop - pos_;
       pos_ = stop;
+      if (line_ended) break;
       continue;
     }
     int c = get();

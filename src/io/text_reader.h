@@ -71,6 +71,7 @@ class TextReader {
   static constexpr size_t kBlockSize = 64 * 1024;
 
   size_t read_bytes(std::string& out, size_t max, bool stop_at_lf);
+  const char* next_special();
   int get_slow();
   int next_raw();
   bool refill();
@@ -79,6 +80,11 @@ class TextReader {
   std::unique_ptr<char[]> block_;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
+  // The next CR and the next 0x1A at or after pos_ in the block (end_
+  // when there is none), or null when not looked for yet: each is looked
+  // for again only once pos_ has passed it.
+  const char* next_cr_ = nullptr;
+  const char* next_ctrl_z_ = nullptr;
   bool ended_ = false;  // no more data will be delivered
   bool eof_ = false;    // a get() has reported the end
   int error_ = 0;

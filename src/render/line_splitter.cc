@@ -1,6 +1,7 @@
 #include "render/line_splitter.h"
 
 #include <bit>
+#include <cstring>
 
 #include "io/byte_scan.h"
 #include "iscii/iscii.h"
@@ -42,10 +43,9 @@ bool render_line(const Config& config, std::string_view line,
       ++p;
     } else {
       // A text run lasts to the next ISCII byte, NUL or LF (which it takes).
-      const char* stop = scan::find_first(p, end, [](uint64_t w) {
-        return scan::has_high(w) | scan::has_zero(w) | scan::has_byte(w, '\n');
-      });
-      if (stop != end && *stop == '\n') ++stop;
+      const char* stop = scan::find_first(p, end, scan::has_high_or_zero);
+      if (const void* lf = std::memchr(p, '\n', stop - p))
+        stop = static_cast<const char*>(lf) + 1;
       if (static_cast<size_t>(stop - p) >= kRunLimit) break;
       if (state.font_open && !same_font) {
         state.font_open = false;

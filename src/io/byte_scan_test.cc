@@ -1,0 +1,61 @@
+#include "io/byte_scan.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace sulvaro::scan {
+namespace {
+
+// Each scan finds the first byte of its kind wherever it stands: in the
+// words scanned eight bytes at a time or in the bytes after them, with
+// bytes of the other kinds before and after it.
+TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
+  struct Case {
+    char byte;
+    bool high, high_or_zero;
+  } cases[] = {
+      {'\0', false, true},   {'\x01', false, false}, {'\x7f', false, false},
+      {'\x80', true, true},  {'\x81', true, true},   {'\xff', true, true},
+  };
+  for (const Case& c : cases) {
+    for (size_t at = 0; at < 19; ++at) {
+      // Plain bytes, then the byte, then one of every kind.
+      std::string text(at, 'a');
+      text += c.byte;
+      text += std::string("\x80\x01\x7f\xff", 4) + '\0' + "b";
+      const char* begin = text.data();
+      const char* end = begin + text.size();
+      auto found = [&](const char* p) { return p - begin; };
+      const size_t expected_high = c.high ? at : at + 1;
+      const size_t expected_high_or_zero = c.high_or_zero ? at : at + 1;
+      EXPECT_EQ(found(find_high(begin, end)), expected_high) << int(c.byte) << " at " << at;
+      EXPECT_EQ(found(find_first(begin, end, has_high_or_zero)), expected_high_or_zero)
+          << int(c.byte) << " at " << at;
+    }
+  }
+}
+
+TEST(ByteScanTest, FindsTheEndOfARunOfHighBytes) {
+  for (size_t length = 0; length < 20; ++length) {
+    for (char after : {'\0', 'a', '\x7f'}) {
+      std::string text(length, '\x80');
+      text += after;
+      text += "\x90\x01";
+      EXPECT_EQ(find_low(text.data(), text.data() + text.size()) - text.data(),
+                static_cast<ptrdiff_t>(length));
+      if (text.size() >= 8) {
+        const uint64_t run = short_high_run(text.data());
+        EXPECT_EQ(run == 0, length >= 8) << length;
+        if (run != 0) {
+          EXPECT_EQ(static_cast<size_t>(std::bit_width(run)) / 8, length);
+        }
+      }
+    }
+  }
+  const std::string none(10, 'a');
+  EXPECT_EQ(find_high(none.data(), none.data() + none.size()), none.data() + none.size());
+}
+
+}  // namespace
+}  // namespace sulvaro::scan
