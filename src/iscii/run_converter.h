@@ -14,18 +14,27 @@
 #ifndef SULVARO_ISCII_RUN_CONVERTER_H_
 #define SULVARO_ISCII_RUN_CONVERTER_H_
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "io/byte_scan.h"
 #include "iscii/glyph_table.h"
 #include "iscii/key_hash.h"
 #include "iscii/segment.h"
 #include "io/byte_buffer.h"
 
 namespace sulvaro {
+
+// An ISCII run found in text.
+struct FoundRun {
+  std::string_view bytes;
+  // RunConverter::pack_short_run(bytes) when it was had for free; else 0.
+  uint64_t short_key = 0;
+};
 
 class RunConverter {
  public:
@@ -58,10 +67,28 @@ class RunConverter {
 #endif
   }
 
-  // Most runs are words of a few bytes.  A run of one to seven bytes is
-  // known by one word: its bytes from the lowest, then zero bytes (no
-  // ISCII byte is zero).  The line renderer reads the word as it finds the
-  // run's end, and the cache compares it whole.
+  // append() of a run found by find_run().
+  void append(const FoundRun& run, ByteBuffer& out) {
+    if (run.short_key != 0) {
+      append_short(run.bytes, run.short_key, out);
+    } else {
+      append(run.bytes, out);
+    }
+  }
+
+  // The ISCII run that starts at `p` (an ISCII byte): up to the first byte
+  // below 0x80, or `end`.
+  static FoundRun find_run(const char* p, const char* end) {
+    // Most runs are words of a few bytes: one load finds where such a run
+    // ends and makes its key.
+    const uint64_t key = end - p >= 8 ? scan::short_high_run(p) : 0;
+    const char* stop = key != 0 ? p + std::bit_width(key) / 8 : scan::find_low(p, end);
+    return {std::string_view(p, stop - p), key};
+  }
+
+  // A run of one to seven bytes is known by one word: its bytes from the
+  // lowest, then zero bytes (no ISCII byte is zero).  The cache compares
+  // it whole.
   static uint64_t pack_short_run(std::string_view run) {
     const char* p = run.data();
     const size_t n = run.size();
@@ -167,12 +194,12 @@ class RunStream {
   // Ends the run: appends the glyphs of what is still held.
   void end(ByteBuffer& out);
 
-  // add(bytes) then end(), without holding a run that starts here.
-  void add_last(std::string_view bytes, ByteBuffer& out) {
+  // add(run.bytes) then end(), without holding a run that starts here.
+  void add_last(const FoundRun& run, ByteBuffer& out) {
     if (pending_.empty() && !streaming_) {
-      runs_.append(bytes, out);
+      runs_.append(run, out);
     } else {
-      add(bytes, out);
+      add(run.bytes, out);
       end(out);
     }
   }

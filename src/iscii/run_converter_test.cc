@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fixture_table.h"
-#include "io/byte_scan.h"
 #include "gtest/gtest.h"
 
 namespace sulvaro {
@@ -57,18 +56,19 @@ TEST(RunConverterTest, GivesWhatTheSyllablesGive) {
   }
 }
 
-// The word the line renderer reads where a run starts is the run's key.
-TEST(RunConverterTest, ShortRunWordIsTheKey) {
-  const std::string bytes = "\xb3\xda\xa2\xe8\xc2\xa4\xe9\xff\xb3";
-  for (size_t length = 1; length <= 8; ++length) {
-    for (const char after : {' ', '\0', '\x7f'}) {
-      std::string text = bytes.substr(0, length) + after + "1234567";
-      const uint64_t word = scan::short_high_run(text.data());
-      if (length == 8) {
-        EXPECT_EQ(word, 0u);
+// A run found in text ends at the first byte below 0x80; a short one
+// comes with its key.
+TEST(RunConverterTest, FindsRunsAndTheirKeys) {
+  const std::string bytes = "\xb3\xda\xa2\xe8\xc2\xa4\xe9\xff\xb3\xda\xb3";
+  for (size_t length = 1; length <= bytes.size(); ++length) {
+    for (const std::string& after : {std::string(" 1234567"), std::string(1, '\0'), std::string()}) {
+      const std::string text = bytes.substr(0, length) + after;
+      const FoundRun run = RunConverter::find_run(text.data(), text.data() + text.size());
+      EXPECT_EQ(run.bytes, bytes.substr(0, length));
+      if (run.short_key != 0) {
+        EXPECT_EQ(run.short_key, RunConverter::pack_short_run(run.bytes));
       } else {
-        EXPECT_EQ(word, RunConverter::pack_short_run(text.substr(0, length)))
-            << length;
+        EXPECT_TRUE(length >= 8 || text.size() < 8) << length;
       }
     }
   }
@@ -95,7 +95,7 @@ TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
       for (; pos + piece < run.size(); pos += piece)
         stream.add(std::string_view(run).substr(pos, piece), out);
       if (piece % 2 == 0) {
-        stream.add_last(std::string_view(run).substr(pos), out);
+        stream.add_last({std::string_view(run).substr(pos)}, out);
       } else {
         stream.add(std::string_view(run).substr(pos), out);
         stream.end(out);

@@ -106,8 +106,10 @@ void HtmlConverter::write_converted(std::string_view bytes) {
   while (p != end) {
     const char* ascii_end = scan::find_high(p, end);
     out_->append(std::string_view(p, ascii_end - p));
-    p = scan::find_low(ascii_end, end);
-    if (p != ascii_end) runs_.append(std::string_view(ascii_end, p - ascii_end), *out_);
+    if (ascii_end == end) break;
+    const FoundRun run = RunConverter::find_run(ascii_end, end);
+    runs_.append(run, *out_);
+    p = ascii_end + run.bytes.size();
   }
 }
 
@@ -156,7 +158,8 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
     const char* begin = bytes.data() + pos;
     const char* end = bytes.data() + bytes.size();
     if (iscii::is_iscii(static_cast<unsigned char>(*begin))) {
-      const char* stop = scan::find_low(begin, end);
+      const FoundRun run = RunConverter::find_run(begin, end);
+      const char* stop = begin + run.bytes.size();
       if (context == Context::kText) {
         open_body_font();
         if (!same_font_ && !passage_open_ && font_allowed_here()) {
@@ -166,10 +169,10 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
       }
       // A run that ends before these bytes do is whole.
       if (stop != end) {
-        run_.add_last(std::string_view(begin, stop - begin), *out_);
+        run_.add_last(run, *out_);
         run_context_ = Context::kNone;
       } else {
-        run_.add(std::string_view(begin, stop - begin), *out_);
+        run_.add(run.bytes, *out_);
         run_context_ = context;
       }
       pos = stop - bytes.data();

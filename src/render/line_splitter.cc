@@ -1,6 +1,5 @@
 #include "render/line_splitter.h"
 
-#include <bit>
 #include <cstring>
 
 #include "io/byte_scan.h"
@@ -18,12 +17,8 @@ bool render_line(const Config& config, std::string_view line,
   while (p != end) {
     const unsigned char c = *p;
     if (iscii::is_iscii(c)) {
-      // An ISCII run lasts to the first ASCII byte.  Most are words of a
-      // few bytes, found and made into their cache key with one load.
-      const uint64_t short_run = end - p >= 8 ? scan::short_high_run(p) : 0;
-      const char* stop = short_run != 0 ? p + std::bit_width(short_run) / 8
-                                         : scan::find_low(p, end);
-      if (static_cast<size_t>(stop - p) >= kRunLimit) break;
+      const FoundRun run = RunConverter::find_run(p, end);
+      if (run.bytes.size() >= kRunLimit) break;
       if ((!state.font_open && !same_font) ||
           (!state.body_begun && !state.head_begun)) {
         state.font_open = state.body_begun = state.head_begun = true;
@@ -31,13 +26,8 @@ bool render_line(const Config& config, std::string_view line,
         out += config.indian_face;
         out += "\">";
       }
-      const std::string_view run(p, stop - p);
-      if (short_run != 0) {
-        runs.append_short(run, short_run, out);
-      } else {
-        runs.append(run, out);
-      }
-      p = stop;
+      runs.append(run, out);
+      p += run.bytes.size();
     } else if (c <= 0x20 || config.punctuation.test(c)) {
       out += static_cast<char>(c);
       ++p;
