@@ -56,9 +56,21 @@ class ByteBuffer {
   }
 
   void append(const char* bytes, size_t count) {
-    if (count == 0) return;
-    if (capacity_ - size_ < count) grow(size_ + count);
-    std::memcpy(data_.get() + size_, bytes, count);
+    // Most appends are of a few bytes (a blank, a tag): copied inline,
+    // with loads of fixed sizes that overlap, not by a library call.
+    if (count > 16 || capacity_ - size_ < 16) return append_long(bytes, count);
+    char* to = data_.get() + size_;
+    if (count >= 8) {
+      copy_fixed<8>(to, bytes);
+      copy_fixed<8>(to + count - 8, bytes + count - 8);
+    } else if (count >= 4) {
+      copy_fixed<4>(to, bytes);
+      copy_fixed<4>(to + count - 4, bytes + count - 4);
+    } else if (count != 0) {
+      to[0] = bytes[0];
+      to[count / 2] = bytes[count / 2];
+      to[count - 1] = bytes[count - 1];
+    }
     size_ += count;
   }
   void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
@@ -93,14 +105,16 @@ class ByteBuffer {
   }
 
  private:
-  void grow(size_t needed) {
-    size_t capacity = capacity_ < 256 ? 256 : capacity_ * 2;
-    while (capacity < needed) capacity *= 2;
-    std::unique_ptr<char[]> data(new char[capacity]);
-    if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-    data_ = std::move(data);
-    capacity_ = capacity;
+  template <size_t N>
+  static void copy_fixed(char* to, const char* from) {
+    char block[N];
+    std::memcpy(block, from, N);
+    std::memcpy(to, block, N);
   }
+
+  // Out of line, so that the inline appends stay small.
+  void append_long(const char* bytes, size_t count);
+  void grow(size_t needed);
 
   std::unique_ptr<char[]> data_;
   size_t size_ = 0;

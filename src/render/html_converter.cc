@@ -1,6 +1,7 @@
 #include "render/html_converter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "io/byte_scan.h"
@@ -12,22 +13,66 @@ namespace {
 // More open elements than this are not followed (a page nests far less).
 constexpr size_t kMaxOpenElements = 1024;
 
-bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+// What the converter needs to know of an element.
+enum ElementFlags : uint8_t {
+  kVoid = 1,    // has no end tag
+  kInHead = 2,  // belongs in the head: is not the body's content
+  kNoFont = 4,  // no FONT element straight inside: a form list, or a
+                // table outside its cells (a browser moves text out)
+  kCell = 8,    // a table cell or caption: FONT elements allowed again
+};
+
+// A name of up to eight bytes in a word, the first byte the lowest.
+constexpr uint64_t pack_name(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size(); ++i)
+    key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
 }
 
-bool is_void(std::string_view name) {
-  return is_one_of(name, {"area", "base", "basefont", "bgsound", "br", "col",
-                          "embed", "frame", "hr", "img", "input", "keygen",
-                          "link", "meta", "param", "source", "track", "wbr"});
-}
+struct Element {
+  uint64_t name;  // pack_name() of it
+  uint8_t flags;
+};
 
-// Elements that belong in the head: they are not the body's content.
-bool belongs_in_head(std::string_view name) {
-  return is_one_of(name, {"html", "head", "body", "title", "meta", "link",
-                          "style", "script", "base", "basefont", "bgsound",
-                          "noscript", "template", "noframes", "frameset",
-                          "frame"});
+// The elements with flags, in the order of their packed names: a tag's
+// name is looked for with a few comparisons of words.
+constexpr auto kElements = [] {
+  std::array<Element, 40> elements = {{
+      {pack_name("area"), kVoid},         {pack_name("base"), kVoid | kInHead},
+      {pack_name("basefont"), kVoid | kInHead}, {pack_name("bgsound"), kVoid | kInHead},
+      {pack_name("body"), kInHead},       {pack_name("br"), kVoid},
+      {pack_name("caption"), kCell},      {pack_name("col"), kVoid},
+      {pack_name("datalist"), kNoFont},   {pack_name("embed"), kVoid},
+      {pack_name("frame"), kVoid | kInHead}, {pack_name("frameset"), kInHead},
+      {pack_name("head"), kInHead},       {pack_name("hr"), kVoid},
+      {pack_name("html"), kInHead},       {pack_name("img"), kVoid},
+      {pack_name("input"), kVoid},        {pack_name("keygen"), kVoid},
+      {pack_name("link"), kVoid | kInHead}, {pack_name("meta"), kVoid | kInHead},
+      {pack_name("noframes"), kInHead},   {pack_name("noscript"), kInHead},
+      {pack_name("optgroup"), kNoFont},   {pack_name("option"), kNoFont},
+      {pack_name("param"), kVoid},        {pack_name("script"), kInHead},
+      {pack_name("select"), kNoFont},     {pack_name("source"), kVoid},
+      {pack_name("style"), kInHead},      {pack_name("table"), kNoFont},
+      {pack_name("tbody"), kNoFont},      {pack_name("td"), kCell},
+      {pack_name("template"), kInHead},   {pack_name("tfoot"), kNoFont},
+      {pack_name("th"), kCell},           {pack_name("thead"), kNoFont},
+      {pack_name("title"), kInHead},      {pack_name("tr"), kNoFont},
+      {pack_name("track"), kVoid},        {pack_name("wbr"), kVoid},
+  }};
+  std::sort(elements.begin(), elements.end(),
+            [](const Element& a, const Element& b) { return a.name < b.name; });
+  return elements;
+}();
+
+// The flags of the element named `name` (in lower case).
+uint8_t element_flags(std::string_view name) {
+  if (name.empty() || name.size() > 8) return 0;
+  const uint64_t key = pack_name(name);
+  const Element* found = std::lower_bound(
+      kElements.begin(), kElements.end(), key,
+      [](const Element& e, uint64_t k) { return e.name < k; });
+  return found != kElements.end() && found->name == key ? found->flags : 0;
 }
 
 bool is_blank(char c) {
@@ -141,10 +186,8 @@ void HtmlConverter::close_body_font_if_balanced() {
 // browser moves text out of the table).
 bool HtmlConverter::font_allowed_here() const {
   for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    if (is_one_of(*it, {"select", "option", "optgroup", "datalist", "table",
-                        "tbody", "thead", "tfoot", "tr"}))
-      return false;
-    if (is_one_of(*it, {"td", "th", "caption"})) return true;
+    if (it->flags & kNoFont) return false;
+    if (it->flags & kCell) return true;
   }
   return true;
 }
@@ -153,13 +196,12 @@ bool HtmlConverter::font_allowed_here() const {
 // call, and the bytes between them.
 void HtmlConverter::convert(std::string_view bytes, Context context) {
   if (run_context_ != Context::kNone && run_context_ != context) end_run();
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    const char* begin = bytes.data() + pos;
-    const char* end = bytes.data() + bytes.size();
-    if (iscii::is_iscii(static_cast<unsigned char>(*begin))) {
-      const FoundRun run = RunConverter::find_run(begin, end);
-      const char* stop = begin + run.bytes.size();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    if (iscii::is_iscii(static_cast<unsigned char>(*p))) {
+      const FoundRun run = RunConverter::find_run(p, end);
+      p += run.bytes.size();
       if (context == Context::kText) {
         open_body_font();
         if (!same_font_ && !passage_open_ && font_allowed_here()) {
@@ -168,44 +210,50 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
         }
       }
       // A run that ends before these bytes do is whole.
-      if (stop != end) {
+      if (p != end) {
         run_.add_last(run, *out_);
         run_context_ = Context::kNone;
       } else {
         run_.add(run.bytes, *out_);
         run_context_ = context;
       }
-      pos = stop - bytes.data();
       continue;
     }
-    end_run();
-    const char* stop = scan::find_high(begin, end);
-    std::string_view ascii(begin, stop - begin);
-    if (context == Context::kText) {
-      // Blanks, line ends and listed punctuation keep a passage open; the
-      // first other byte closes it, and is content of the body.
-      size_t kept = 0;
-      while (kept < ascii.size() &&
-             (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
-              config_.punctuation.test(static_cast<unsigned char>(ascii[kept]))))
-        ++kept;
-      out_->append(ascii.substr(0, kept));
-      if (kept < ascii.size()) {
-        close_passage();
-        if (!body_font_started_) {
-          size_t blanks = 0;
-          while (kept + blanks < ascii.size() && is_blank(ascii[kept + blanks])) ++blanks;
-          out_->append(ascii.substr(kept, blanks));
-          kept += blanks;
-          if (kept < ascii.size()) open_body_font();
-        }
-        out_->append(ascii.substr(kept));
-      }
+    if (run_context_ != Context::kNone) end_run();
+    const char* stop = scan::find_high(p, end);
+    const std::string_view ascii(p, stop - p);
+    p = stop;
+    // Text may close a passage or begin the body; other bytes, and text
+    // once neither can happen, are copied as they are.
+    if (context == Context::kText &&
+        (passage_open_ || (same_font_ && !body_font_started_ && !frameset_))) {
+      write_text(ascii);
     } else {
       out_->append(ascii);
     }
-    pos = stop - bytes.data();
   }
+}
+
+// Writes text between ISCII runs: blanks, line ends and listed punctuation
+// keep a passage open; the first other byte closes it, and is content of
+// the body.
+void HtmlConverter::write_text(std::string_view ascii) {
+  size_t kept = 0;
+  while (kept < ascii.size() &&
+         (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
+          config_.punctuation.test(static_cast<unsigned char>(ascii[kept]))))
+    ++kept;
+  out_->append(ascii.substr(0, kept));
+  if (kept == ascii.size()) return;
+  close_passage();
+  if (!body_font_started_) {
+    size_t blanks = 0;
+    while (kept + blanks < ascii.size() && is_blank(ascii[kept + blanks])) ++blanks;
+    out_->append(ascii.substr(kept, blanks));
+    kept += blanks;
+    if (kept < ascii.size()) open_body_font();
+  }
+  out_->append(ascii.substr(kept));
 }
 
 void HtmlConverter::text(std::string_view bytes) { convert(bytes, Context::kText); }
@@ -232,16 +280,18 @@ void HtmlConverter::tag(const HtmlTag& tag) {
   if (tag.end) {
     if (name == "body" || name == "html") close_body_font_if_balanced();
     write_converted(raw);
-    auto open = std::find(open_elements_.rbegin(), open_elements_.rend(), name);
+    auto open = std::find_if(open_elements_.rbegin(), open_elements_.rend(),
+                             [&](const OpenElement& e) { return e.name == name; });
     if (open != open_elements_.rend())
       open_elements_.erase(std::next(open).base(), open_elements_.end());
     return;
   }
   if (name == "frameset") frameset_ = true;
-  if (!belongs_in_head(name)) open_body_font();
+  const uint8_t flags = element_flags(name);
+  if (!(flags & kInHead)) open_body_font();
   write_converted(raw);
-  if (!is_void(name) && open_elements_.size() < kMaxOpenElements)
-    open_elements_.emplace_back(name);
+  if (!(flags & kVoid) && open_elements_.size() < kMaxOpenElements)
+    open_elements_.push_back({std::string(name), flags});
   if (name == "body") open_body_font();
   if (name == "form") *out_ += hidden_field_;
 }

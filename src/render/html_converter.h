@@ -34,6 +34,7 @@
 #ifndef SULVARO_RENDER_HTML_CONVERTER_H_
 #define SULVARO_RENDER_HTML_CONVERTER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,7 @@ class HtmlConverter : private HtmlReceiver {
   void close_body_font_if_balanced();
   bool font_allowed_here() const;
   void write_converted(std::string_view bytes);
+  void write_text(std::string_view ascii);
 
   const Config& config_;
   const bool same_font_;
@@ -93,7 +95,11 @@ class HtmlConverter : private HtmlReceiver {
   bool body_font_open_ = false;
   size_t body_font_depth_ = 0;     // open elements when it opened
   bool frameset_ = false;          // a frameset page has no body
-  std::vector<std::string> open_elements_;
+  struct OpenElement {
+    std::string name;
+    uint8_t flags;
+  };
+  std::vector<OpenElement> open_elements_;
 };
 
 }  // namespace sulvaro

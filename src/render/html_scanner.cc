@@ -33,6 +33,20 @@ bool is_raw_text_element(std::string_view name) {
   return false;
 }
 
+// The length of the tag at the start of `bytes` when it is a plain one,
+// a name of letters and digits alone ("<P>", "</TD>"), there whole; else
+// 0.  Most tags are: they are sent at once, without being held.
+size_t plain_tag_length(std::string_view bytes) {
+  size_t i = bytes.size() > 1 && bytes[1] == '/' ? 2 : 1;
+  if (i >= bytes.size() || !is_letter(bytes[i])) return 0;
+  for (++i; i < bytes.size(); ++i) {
+    const unsigned char c = bytes[i];
+    if (c == '>') return i + 1;
+    if (!is_letter(c) && !(c >= '0' && c <= '9')) return 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
@@ -52,11 +66,17 @@ void HtmlScanner::feed(std::string_view bytes) {
                                    : static_cast<const char*>(lt) - bytes.data();
         if (end > pos) receiver_.text(bytes.substr(pos, end - pos));
         pos = end;
-        if (lt != nullptr) {
-          held_ = "<";
-          state_ = State::kTagOpen;
-          ++pos;
+        if (lt == nullptr) break;
+        if (size_t length = plain_tag_length(bytes.substr(pos))) {
+          tag_.end = bytes[pos + 1] == '/';
+          spans_.name_end = length - 1;
+          send_tag(bytes.substr(pos, length));
+          pos += length;
+          break;
         }
+        held_.assign(1, '<');
+        state_ = State::kTagOpen;
+        ++pos;
         break;
       }
       case State::kTagOpen:
@@ -242,22 +262,28 @@ size_t HtmlScanner::scan_tag(std::string_view bytes, size_t pos) {
   return pos;
 }
 
-// Sends the tag just ended, and enters what follows it.
+// Sends the tag just ended, held in held_, and enters what follows it.
 void HtmlScanner::end_tag() {
-  tag_.raw = held_;
+  send_tag(held_);
+  held_.clear();
+}
+
+// Sends the tag whose bytes are `raw`, with its parts where spans_ says,
+// and enters what follows it.
+void HtmlScanner::send_tag(std::string_view raw) {
+  tag_.raw = raw;
   const size_t name_begin = tag_.end ? 2 : 1;
-  tag_.name.assign(held_, name_begin, spans_.name_end - name_begin);
+  tag_.name.assign(raw, name_begin, spans_.name_end - name_begin);
   for (char& c : tag_.name) c = lower(c);
   tag_.attributes.clear();
   for (const TagSpans::Attribute& a : spans_.attributes) {
-    size_t name_end = a.name_end > a.name_begin ? a.name_end : held_.size() - 1;
+    size_t name_end = a.name_end > a.name_begin ? a.name_end : raw.size() - 1;
     std::string_view value;
     if (a.value_begin != 0) {
-      size_t value_end = a.value_end >= a.value_begin ? a.value_end : held_.size() - 1;
-      value = std::string_view(held_).substr(a.value_begin, value_end - a.value_begin);
+      size_t value_end = a.value_end >= a.value_begin ? a.value_end : raw.size() - 1;
+      value = raw.substr(a.value_begin, value_end - a.value_begin);
     }
-    tag_.attributes.push_back(
-        {std::string_view(held_).substr(a.name_begin, name_end - a.name_begin), value});
+    tag_.attributes.push_back({raw.substr(a.name_begin, name_end - a.name_begin), value});
   }
   receiver_.tag(tag_);
   state_ = State::kData;
@@ -267,8 +293,8 @@ void HtmlScanner::end_tag() {
   } else if (!tag_.end && tag_.name == "plaintext") {
     state_ = State::kPlainText;
   }
-  held_.clear();
-  spans_ = TagSpans();
+  spans_.name_end = 0;
+  spans_.attributes.clear();  // keeps its memory for the next tag
 }
 
 // Takes raw text from `pos`, up to the raw text element's end tag.

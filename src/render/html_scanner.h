@@ -88,6 +88,7 @@ class HtmlScanner {
   size_t scan_tag(std::string_view bytes, size_t pos);
   size_t scan_raw_text(std::string_view bytes, size_t pos);
   void end_tag();
+  void send_tag(std::string_view raw);
   void flush_held_as_other();
 
   HtmlReceiver& receiver_;
