@@ -220,16 +220,22 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
       continue;
     }
     if (run_context_ != Context::kNone) end_run();
+    // Text may close a passage or begin the body; other bytes, and text
+    // once neither can happen, are copied as they are.
+    const bool as_they_are =
+        context != Context::kText ||
+        !(passage_open_ || (same_font_ && !body_font_started_ && !frameset_));
+    if (as_they_are && end - p >= 2 && iscii::is_iscii(static_cast<unsigned char>(p[1]))) {
+      out_->push_back(*p++);  // most often, a blank between two words
+      continue;
+    }
     const char* stop = scan::find_high(p, end);
     const std::string_view ascii(p, stop - p);
     p = stop;
-    // Text may close a passage or begin the body; other bytes, and text
-    // once neither can happen, are copied as they are.
-    if (context == Context::kText &&
-        (passage_open_ || (same_font_ && !body_font_started_ && !frameset_))) {
-      write_text(ascii);
-    } else {
+    if (as_they_are) {
       out_->append(ascii);
+    } else {
+      write_text(ascii);
     }
   }
 }
