@@ -7,6 +7,8 @@
 //              rarely), in paragraphs, headings, links and tables
 //   ascii MB   the same page with every ISCII byte replaced by 'a'
 //   long MB    the same text with a paragraph a line, lines of about 1 MB
+//   line MB    the same text in a single line
+//   run MB     a single line holding a single ISCII run: words, no blanks
 //   table N    a sorted glyph map table of N records
 #include <algorithm>
 #include <cmath>
@@ -54,15 +56,23 @@ class Generator {
     }
   }
 
+  enum class Shape { kPage, kLongLines, kOneLine, kOneRun };
+
   // A page of about `bytes` bytes.
-  std::string page(size_t bytes, bool paragraph_lines) {
+  std::string page(size_t bytes, Shape shape) {
+    if (shape == Shape::kOneLine || shape == Shape::kOneRun) {
+      std::string line = "<P>";
+      while (line.size() < bytes)
+        line += shape == Shape::kOneRun ? common_word() : sentence() + " ";
+      return line + "</P>\n";
+    }
     std::string out =
         "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
         "charset=x-iscii-de\">\n<TITLE>" + words(5) + "</TITLE>\n</HEAD>\n"
         "<BODY BGCOLOR=\"#FFFFFF\">\n";
     while (out.size() < bytes) {
       int kind = random_() % 20;
-      if (paragraph_lines) {
+      if (shape == Shape::kLongLines) {
         std::string line = "<P>";
         while (line.size() < 1000000) line += sentence() + " ";
         out += line + "</P>\n";
@@ -162,7 +172,8 @@ std::string table(size_t records) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: make_corpus hindi|ascii|long MB | table RECORDS\n", stderr);
+    std::fputs("usage: make_corpus hindi|ascii|long|line|run MB | table RECORDS\n",
+               stderr);
     return 2;
   }
   const std::string kind = argv[1];
@@ -171,7 +182,16 @@ int main(int argc, char** argv) {
   if (kind == "table") {
     out = table(size);
   } else {
-    out = Generator().page(size * 1000000, kind == "long");
+    using Shape = Generator::Shape;
+    const Shape shape = kind == "long" ? Shape::kLongLines
+                        : kind == "line" ? Shape::kOneLine
+                        : kind == "run"  ? Shape::kOneRun
+                                         : Shape::kPage;
+    if (kind != "hindi" && kind != "ascii" && shape == Shape::kPage) {
+      std::fprintf(stderr, "make_corpus: unknown kind '%s'\n", kind.c_str());
+      return 2;
+    }
+    out = Generator().page(size * 1000000, shape);
     if (kind == "ascii")
       for (char& c : out)
         if (static_cast<unsigned char>(c) >= 0x80) c = 'a';

@@ -305,7 +305,7 @@ size_t HtmlScanner::scan_raw_text(std::string_view bytes, size_t pos) {
                                : static_cast<const char*>(lt) - bytes.data();
     if (end > pos) receiver_.other(bytes.substr(pos, end - pos));
     if (lt == nullptr) return bytes.size();
-    held_ = "<";
+    held_.assign(1, '<');
     pos = end + 1;
   }
   // held_ is a possible start of "</NAME" + a space, '/' or '>'.

@@ -58,7 +58,8 @@ std::string hex_bytes(std::string_view bytes) {
   char text[4];
   for (unsigned char b : bytes) {
     std::snprintf(text, sizeof text, "%02X", b);
-    out += (out.empty() ? "" : " ") + std::string(text);
+    if (!out.empty()) out += ' ';
+    out += text;
   }
   return out;
 }
