@@ -75,11 +75,12 @@ class ByteBuffer {
   }
   void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
 
-  // Appends `count` bytes (at most kShortBlock) from `bytes`, from which
-  // kShortBlock bytes must be readable.
+  // Appends `count` bytes (at most `Block`) from `bytes`, from which
+  // `Block` bytes must be readable.
+  template <size_t Block = kShortBlock>
   void append_short(const char* bytes, size_t count) {
-    if (capacity_ - size_ < kShortBlock) grow(size_ + kShortBlock);
-    std::memcpy(data_.get() + size_, bytes, kShortBlock);
+    if (capacity_ - size_ < Block) grow(size_ + Block);
+    std::memcpy(data_.get() + size_, bytes, Block);
     size_ += count;
   }
 

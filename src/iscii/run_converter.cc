@@ -9,7 +9,7 @@ namespace sulvaro {
 
 RunConverter::RunConverter(const GlyphTable& table)
     : table_(table),
-      runs_(new RunSlot[kRunSlots + 1]),
+      runs_(new RunSlot[kRunSlots]),
       syllables_(new SyllableSlot[size_t{1} << kSyllableSlotBits]) {}
 
 // A run not in the cache: converted syllable by syllable, and kept in

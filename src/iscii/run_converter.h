@@ -55,7 +55,7 @@ class RunConverter {
       RunSlot& slot = runs_[hash_bytes(run) & (kRunSlots - 1)];
       if (slot.run_length == run.size() &&
           equal_short(slot.run, run.data(), run.size())) {
-        out.append_short(slot.glyphs, slot.glyph_length);
+        out.append_short<kLongestRunGlyphs>(slot.glyphs, slot.glyph_length);
         return;
       }
       append_and_keep(run, slot, out);
@@ -110,7 +110,7 @@ class RunConverter {
     uint64_t kept;
     std::memcpy(&kept, slot.run, 8);
     if (kept == packed) {
-      out.append_short(slot.glyphs, slot.glyph_length);
+      out.append_short<kLongestRunGlyphs>(slot.glyphs, slot.glyph_length);
       return;
     }
     append_and_keep(run, slot, out);
@@ -126,9 +126,8 @@ class RunConverter {
   static constexpr int kSyllableSlotBits = 12;
   static constexpr size_t kLongestSyllable = 7;
   static constexpr size_t kLongestGlyphs = ByteBuffer::kShortBlock;
-  // A run slot is one cache line: a lookup reads one line.  (Copying its
-  // glyphs reads kShortBlock bytes, into the next slot: there is one
-  // more slot at the end for the last.)
+  // A run slot is one cache line, and a lookup reads that line alone: the
+  // slots are too many to stay in the processor's fastest cache.
   static constexpr size_t kLongestRun = 22;
   static constexpr size_t kLongestRunGlyphs = 40;
   // A short run is kept with zero bytes after it, and compared as a word;
