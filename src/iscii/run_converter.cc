@@ -28,32 +28,34 @@ void RunConverter::append_and_keep(std::string_view run, RunSlot& slot,
   }
 }
 
-// The run syllable by syllable, each short one looked for in the
-// syllable cache first.
+// The run syllable by syllable.
 void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
   while (!run.empty()) {
     const size_t length = syllable_length(run);
-    const std::string_view syllable = run.substr(0, length);
+    append_syllable(run.substr(0, length), out);
     run.remove_prefix(length);
-    if (length > kLongestSyllable) {
-      append_syllable_glyphs(syllable, table_, out);
-      continue;
-    }
-    const uint64_t key = pack_short_run(syllable);
-    SyllableSlot& slot =
-        syllables_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSyllableSlotBits)];
-    if (slot.syllable == key) {
-      out.append_short(slot.glyphs, slot.glyph_length);
-      continue;
-    }
-    const size_t before = out.size();
+  }
+}
+
+void RunConverter::append_syllable(std::string_view syllable, ByteBuffer& out) {
+  if (syllable.size() > kLongestSyllable) {
     append_syllable_glyphs(syllable, table_, out);
-    const size_t glyphs = out.size() - before;
-    if (glyphs <= kLongestGlyphs) {
-      slot.syllable = key;
-      slot.glyph_length = static_cast<uint8_t>(glyphs);
-      std::memcpy(slot.glyphs, out.data() + before, glyphs);
-    }
+    return;
+  }
+  const uint64_t key = pack_short_run(syllable);
+  SyllableSlot& slot =
+      syllables_[(key * 0x9E3779B97F4A7C15u) >> (64 - kSyllableSlotBits)];
+  if (slot.syllable == key) {
+    out.append_short(slot.glyphs, slot.glyph_length);
+    return;
+  }
+  const size_t before = out.size();
+  append_syllable_glyphs(syllable, table_, out);
+  const size_t glyphs = out.size() - before;
+  if (glyphs <= kLongestGlyphs) {
+    slot.syllable = key;
+    slot.glyph_length = static_cast<uint8_t>(glyphs);
+    std::memcpy(slot.glyphs, out.data() + before, glyphs);
   }
 }
 
@@ -70,12 +72,11 @@ void RunStream::add(std::string_view bytes, ByteBuffer& out) {
     pending_.append(bytes);
     run = pending_;
   }
-  const GlyphTable& table = runs_.table();
   size_t pos = 0;
   while (pos < run.size()) {
     size_t length = cutter_.cut(run.substr(pos), false);
     if (length == 0) break;  // the syllable may go on in the next piece
-    append_syllable_glyphs(run.substr(pos, length), table, out);
+    runs_.append_syllable(run.substr(pos, length), out);
     pos += length;
   }
   if (run.data() == pending_.data()) {
@@ -92,7 +93,7 @@ void RunStream::end(ByteBuffer& out) {
     std::string_view run = pending_;
     while (!run.empty()) {
       size_t length = cutter_.cut(run, true);
-      append_syllable_glyphs(run.substr(0, length), runs_.table(), out);
+      runs_.append_syllable(run.substr(0, length), out);
       run.remove_prefix(length);
     }
   }

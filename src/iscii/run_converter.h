@@ -67,6 +67,10 @@ class RunConverter {
 #endif
   }
 
+  // Appends the glyph text of one syllable, looked for in the syllable
+  // cache first.
+  void append_syllable(std::string_view syllable, ByteBuffer& out);
+
   // append() of a run found by find_run().
   void append(const FoundRun& run, ByteBuffer& out) {
     if (run.short_key != 0) {
