@@ -46,6 +46,17 @@ const char* find_first(const char* p, const char* end, Mask mask) {
   return end;
 }
 
+// The first `byte` in [p, end), or end.  A few bytes are looked at in a
+// loop: a library call would cost more than the search.
+inline const char* find_byte(const char* p, const char* end, char byte) {
+  if (end - p > 32) {
+    const void* found = std::memchr(p, byte, end - p);
+    return found != nullptr ? static_cast<const char*>(found) : end;
+  }
+  while (p != end && *p != byte) ++p;
+  return p;
+}
+
 // The first byte from 0x80 up in [p, end), or end.
 inline const char* find_high(const char* p, const char* end) {
   return find_first(p, end, has_high);

@@ -19,7 +19,7 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
       {'\x80', true, true},  {'\x81', true, true},   {'\xff', true, true},
   };
   for (const Case& c : cases) {
-    for (size_t at = 0; at < 19; ++at) {
+    for (size_t at = 0; at < 40; ++at) {
       // Plain bytes, then the byte, then one of every kind.
       std::string text(at, 'a');
       text += c.byte;
@@ -30,6 +30,8 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
       const size_t expected_high = c.high ? at : at + 1;
       const size_t expected_high_or_zero = c.high_or_zero ? at : at + 1;
       EXPECT_EQ(found(find_high(begin, end)), expected_high) << int(c.byte) << " at " << at;
+      EXPECT_EQ(found(find_byte(begin, end, c.byte)), at) << int(c.byte) << " at " << at;
+      EXPECT_EQ(found(find_byte(begin, begin + at, c.byte)), at);
       EXPECT_EQ(found(find_first(begin, end, has_high_or_zero)), expected_high_or_zero)
           << int(c.byte) << " at " << at;
     }

@@ -91,4 +91,33 @@ size_t TextReader::read_bytes(std::string& out, size_t max, bool stop_at_lf) {
   return count;
 }
 
+// The bytes from pos_ to `stop`, which are then read.
+std::string_view TextReader::take(const char* stop) {
+  std::string_view bytes(pos_, stop - pos_);
+  pos_ = stop;
+  return bytes;
+}
+
+std::string_view TextReader::next_line(std::string& scratch, size_t max) {
+  if (pos_ != end_ && max != 0) {
+    const char* limit = std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
+    if (const void* lf = std::memchr(pos_, '\n', limit - pos_))
+      return take(static_cast<const char*>(lf) + 1);
+    if (static_cast<size_t>(limit - pos_) == max) return take(limit);
+  }
+  scratch.clear();
+  read_line(scratch, max);
+  return scratch;
+}
+
+std::string_view TextReader::next_bytes(std::string& scratch, size_t max) {
+  if (pos_ != end_ && max != 0) {
+    const char* limit = std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
+    if (limit != pos_) return take(limit);
+  }
+  scratch.clear();
+  read(scratch, max);
+  return scratch;
+}
+
 }  // namespace sulvaro

@@ -66,11 +66,22 @@ class TextReader {
   // the number appended.  The same bytes as that many get() calls.
   size_t read(std::string& out, size_t max) { return read_bytes(out, max, false); }
 
+  // The bytes read_line() would append, without a copy where they stand
+  // whole in the reader's block: a view of the block, or else of
+  // `scratch`, which it fills.  Valid until the next read.
+  std::string_view next_line(std::string& scratch, size_t max);
+
+  // The next bytes, at least one and at most `max` (none only at the end
+  // of the data): a view of the block where it holds them, or else of
+  // `scratch`, which it fills.  Valid until the next read.
+  std::string_view next_bytes(std::string& scratch, size_t max);
+
  private:
   static constexpr char kCtrlZ = 0x1A;
   static constexpr size_t kBlockSize = 64 * 1024;
 
   size_t read_bytes(std::string& out, size_t max, bool stop_at_lf);
+  std::string_view take(const char* stop);
   const char* next_special();
   int get_slow();
   int next_raw();

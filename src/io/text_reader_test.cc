@@ -86,7 +86,8 @@ TEST(TextReaderTest, CrAtTheEndOfABlockAppliesToTheNextBlock) {
   }
 }
 
-// read_line must deliver exactly what get() does, cut at LF and at max.
+// read_line and next_line must deliver exactly what get() does, cut at LF
+// and at max; read and next_bytes the same bytes.
 TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
   std::mt19937 random(7);
   const char alphabet[] = {'a', 'b', '\r', '\n', '\x1a', '\x80'};
@@ -99,7 +100,7 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
       if (c == '\x1a' && random() % 8 != 0) c = 'a';
       stored.push_back(c);
     }
-    size_t max = 1 + random() % 7;
+    size_t max = 1 + random() % (round % 2 == 0 ? 7 : 2000);
 
     std::string expected;
     {
@@ -128,6 +129,17 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
     }
     ASSERT_EQ(got, expected) << "round " << round << ", max " << max;
 
+    // next_line() gives the same lines, from a file or from memory.
+    for (bool from_file : {true, false}) {
+      Stream stream(stored);
+      TextReader file_reader(stream.file()), memory_reader(stored);
+      TextReader& reader = from_file ? file_reader : memory_reader;
+      std::string scratch, lines;
+      for (std::string_view line; !(line = reader.next_line(scratch, max)).empty();)
+        lines += std::string(line) + "|";
+      ASSERT_EQ(lines, expected) << "round " << round << ", max " << max;
+    }
+
     // read() delivers the same bytes, in pieces of `max` whatever the LFs.
     std::string all = deliver(stored), blocks;
     TextReader reader(stored);
@@ -138,6 +150,16 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
       piece.clear();
     }
     ASSERT_EQ(blocks, all) << "round " << round;
+
+    // next_bytes() gives the same bytes, in pieces of one to `max`.
+    Stream stream(stored);
+    TextReader file_reader(stream.file());
+    std::string scratch, pieces;
+    for (std::string_view bytes; !(bytes = file_reader.next_bytes(scratch, max)).empty();) {
+      EXPECT_LE(bytes.size(), max);
+      pieces += bytes;
+    }
+    ASSERT_EQ(pieces, all) << "round " << round;
   }
 }
 

@@ -1,7 +1,5 @@
 #include "render/line_splitter.h"
 
-#include <cstring>
-
 #include "io/byte_scan.h"
 #include "iscii/iscii.h"
 
@@ -34,8 +32,7 @@ bool render_line(const Config& config, std::string_view line,
     } else {
       // A text run lasts to the next ISCII byte, NUL or LF (which it takes).
       const char* stop = scan::find_first(p, end, scan::has_high_or_zero);
-      if (const void* lf = std::memchr(p, '\n', stop - p))
-        stop = static_cast<const char*>(lf) + 1;
+      if (const char* lf = scan::find_byte(p, stop, '\n'); lf != stop) stop = lf + 1;
       if (static_cast<size_t>(stop - p) >= kRunLimit) break;
       if (state.font_open && !same_font) {
         state.font_open = false;

@@ -21,10 +21,10 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
   constexpr size_t kBlockSize = 64 * 1024;
   ConvertStatus status = ConvertStatus::kOk;
   while (status == ConvertStatus::kOk) {
-    line_.clear();
-    if ((html_ ? in.read(line_, kBlockSize) : in.read_line(line_, kPieceLimit)) == 0)
-      break;
-    status = convert_line(line_, out);
+    const std::string_view line = html_ ? in.next_bytes(line_, kBlockSize)
+                                        : in.next_line(line_, kPieceLimit);
+    if (line.empty()) break;
+    status = convert_line(line, out);
     if (status == ConvertStatus::kOk && out.error() != 0)
       status = ConvertStatus::kWriteError;
     if (status == ConvertStatus::kOk && stop_ != nullptr &&

@@ -100,7 +100,8 @@ class PageConverter {
   const std::atomic<bool>* stop_ = nullptr;
   MarkupState state_;
   RunConverter runs_;
-  // Reused for every line: once it has grown, a line allocates nothing.
+  // Lines that the reader cannot hand over where they stand (across its
+  // blocks, or with CR bytes) are gathered here; reused for every one.
   std::string line_;
 };
 
