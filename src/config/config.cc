@@ -74,9 +74,16 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   File file = open_table(spec.table_path, fontspec_path, error,
                          report->table_file);
   if (file == nullptr) return error;
+  // The table's bytes take no more room than its file: room made at once
+  // saves the copies and the slack of growing (up to a size where a
+  // file is more likely junk than records).
+  std::error_code size_error;
+  const uintmax_t file_size = std::filesystem::file_size(report->table_file, size_error);
+  if (!size_error && file_size <= (uintmax_t{256} << 20)) config.table.reserve(file_size);
   TextReader reader(file.get());
-  read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
-                   report->want_table_lines ? &report->table_lines : nullptr);
+  if (!read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
+                        report->want_table_lines ? &report->table_lines : nullptr))
+    return LoadError{spec.table_path, EFBIG};
   if (reader.error() != 0) return LoadError{spec.table_path, reader.error()};
   return std::nullopt;
 }

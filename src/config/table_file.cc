@@ -37,7 +37,7 @@ TableLines::Outcome why_skipped(std::string_view line,
 
 }  // namespace
 
-void read_glyph_table(TextReader& reader, std::string_view delimiters,
+bool read_glyph_table(TextReader& reader, std::string_view delimiters,
                       GlyphTable& table, TableLines* lines) {
   std::string line;
   // The end-of-file test comes before each read, so a file ending in LF
@@ -46,7 +46,10 @@ void read_glyph_table(TextReader& reader, std::string_view delimiters,
     read_config_line(reader, line);
     std::string_view key, glyphs;
     if (split_table_line(line, delimiters, key, glyphs)) {
-      table.add(key, glyphs);
+      if (!table.add(key, glyphs)) {
+        table.build_index();
+        return false;
+      }
       if (lines == nullptr) continue;
       lines->record_lines.push_back(number);
       size_t glyphs_end = glyphs.data() + glyphs.size() - line.data();
@@ -57,6 +60,7 @@ void read_glyph_table(TextReader& reader, std::string_view delimiters,
     }
   }
   table.build_index();
+  return true;
 }
 
 }  // namespace sulvaro

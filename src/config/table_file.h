@@ -47,8 +47,9 @@ struct TableLines {
 
 // Adds the records of the table file that `reader` reads to `table`, and
 // builds its index.  Records how each line was taken in `lines`, if
-// given.
-void read_glyph_table(TextReader& reader, std::string_view delimiters,
+// given.  False when the records are too many bytes for a table
+// (GlyphTable::kMaxBytes): the table then holds those before.
+bool read_glyph_table(TextReader& reader, std::string_view delimiters,
                       GlyphTable& table, TableLines* lines = nullptr);
 
 }  // namespace sulvaro

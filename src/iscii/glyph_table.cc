@@ -21,13 +21,15 @@ bool is_short(std::string_view key) {
 
 }  // namespace
 
-void GlyphTable::add(std::string_view key, std::string_view glyphs) {
+bool GlyphTable::add(std::string_view key, std::string_view glyphs) {
+  if (kMaxBytes - bytes_.size() < key.size() + glyphs.size()) return false;
   bytes_.append(key);
   glyph_starts_.push_back(bytes_.size());
   bytes_.append(glyphs);
   glyph_ends_.push_back(bytes_.size());
   longest_key_ = std::max(longest_key_, key.size());
   indexed_ = false;
+  return true;
 }
 
 void GlyphTable::index_key(std::string_view key, uint32_t answer) {

@@ -19,6 +19,7 @@
 #ifndef SULVARO_ISCII_GLYPH_TABLE_H_
 #define SULVARO_ISCII_GLYPH_TABLE_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,9 +32,16 @@ class GlyphTable {
  public:
   static constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-  // Appends a record.  Lookups use the binary search until build_index()
-  // is called again.
-  void add(std::string_view key, std::string_view glyphs);
+  // The most bytes of keys and glyph strings a table holds.
+  static constexpr uint64_t kMaxBytes = UINT32_MAX;
+
+  // Appends a record; false, adding nothing, when the table would hold
+  // more than kMaxBytes.  Lookups use the binary search until
+  // build_index() is called again.
+  bool add(std::string_view key, std::string_view glyphs);
+
+  // Makes room for `bytes` bytes of keys and glyph strings.
+  void reserve(size_t bytes) { bytes_.reserve(std::min<uint64_t>(bytes, kMaxBytes)); }
 
   // Builds the lookup index from the records added so far.
   void build_index();
@@ -64,18 +72,19 @@ class GlyphTable {
   size_t unfound_records() const { return unfound_records_; }
 
  private:
-  uint64_t record_start(size_t record) const {
+  uint32_t record_start(size_t record) const {
     return record == 0 ? 0 : glyph_ends_[record - 1];
   }
-  std::string_view span(uint64_t begin, uint64_t end) const {
+  std::string_view span(uint32_t begin, uint32_t end) const {
     return std::string_view(bytes_).substr(begin, end - begin);
   }
   void index_key(std::string_view key, uint32_t answer);
 
-  // Every record's key and glyph string, one after the other.
+  // Every record's key and glyph string, one after the other; offsets of
+  // 32 bits keep a table of a million records in half the memory.
   std::string bytes_;
-  std::vector<uint64_t> glyph_starts_;  // where each record's glyphs begin
-  std::vector<uint64_t> glyph_ends_;    // and end (the next record begins)
+  std::vector<uint32_t> glyph_starts_;  // where each record's glyphs begin
+  std::vector<uint32_t> glyph_ends_;    // and end (the next record begins)
   size_t longest_key_ = 0;
 
   // The index, valid while indexed_: for each key the records hold, 1 +
