@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "io/byte_scan.h"
+#include "render/html_elements.h"
 #include "iscii/iscii.h"
 
 namespace sulvaro {
@@ -12,68 +13,6 @@ namespace {
 
 // More open elements than this are not followed (a page nests far less).
 constexpr size_t kMaxOpenElements = 1024;
-
-// What the converter needs to know of an element.
-enum ElementFlags : uint8_t {
-  kVoid = 1,    // has no end tag
-  kInHead = 2,  // belongs in the head: is not the body's content
-  kNoFont = 4,  // no FONT element straight inside: a form list, or a
-                // table outside its cells (a browser moves text out)
-  kCell = 8,    // a table cell or caption: FONT elements allowed again
-};
-
-// A name of up to eight bytes in a word, the first byte the lowest.
-constexpr uint64_t pack_name(std::string_view name) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < name.size(); ++i)
-    key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  return key;
-}
-
-struct Element {
-  uint64_t name;  // pack_name() of it
-  uint8_t flags;
-};
-
-// The elements with flags, in the order of their packed names: a tag's
-// name is looked for with a few comparisons of words.
-constexpr auto kElements = [] {
-  std::array<Element, 40> elements = {{
-      {pack_name("area"), kVoid},         {pack_name("base"), kVoid | kInHead},
-      {pack_name("basefont"), kVoid | kInHead}, {pack_name("bgsound"), kVoid | kInHead},
-      {pack_name("body"), kInHead},       {pack_name("br"), kVoid},
-      {pack_name("caption"), kCell},      {pack_name("col"), kVoid},
-      {pack_name("datalist"), kNoFont},   {pack_name("embed"), kVoid},
-      {pack_name("frame"), kVoid | kInHead}, {pack_name("frameset"), kInHead},
-      {pack_name("head"), kInHead},       {pack_name("hr"), kVoid},
-      {pack_name("html"), kInHead},       {pack_name("img"), kVoid},
-      {pack_name("input"), kVoid},        {pack_name("keygen"), kVoid},
-      {pack_name("link"), kVoid | kInHead}, {pack_name("meta"), kVoid | kInHead},
-      {pack_name("noframes"), kInHead},   {pack_name("noscript"), kInHead},
-      {pack_name("optgroup"), kNoFont},   {pack_name("option"), kNoFont},
-      {pack_name("param"), kVoid},        {pack_name("script"), kInHead},
-      {pack_name("select"), kNoFont},     {pack_name("source"), kVoid},
-      {pack_name("style"), kInHead},      {pack_name("table"), kNoFont},
-      {pack_name("tbody"), kNoFont},      {pack_name("td"), kCell},
-      {pack_name("template"), kInHead},   {pack_name("tfoot"), kNoFont},
-      {pack_name("th"), kCell},           {pack_name("thead"), kNoFont},
-      {pack_name("title"), kInHead},      {pack_name("tr"), kNoFont},
-      {pack_name("track"), kVoid},        {pack_name("wbr"), kVoid},
-  }};
-  std::sort(elements.begin(), elements.end(),
-            [](const Element& a, const Element& b) { return a.name < b.name; });
-  return elements;
-}();
-
-// The flags of the element named `name` (in lower case).
-uint8_t element_flags(std::string_view name) {
-  if (name.empty() || name.size() > 8) return 0;
-  const uint64_t key = pack_name(name);
-  const Element* found = std::lower_bound(
-      kElements.begin(), kElements.end(), key,
-      [](const Element& e, uint64_t k) { return e.name < k; });
-  return found != kElements.end() && found->name == key ? found->flags : 0;
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -196,46 +135,53 @@ bool HtmlConverter::font_allowed_here() const {
 // call, and the bytes between them.
 void HtmlConverter::convert(std::string_view bytes, Context context) {
   if (run_context_ != Context::kNone && run_context_ != context) end_run();
+  ByteBuffer& out = *out_;
+  // Whether no FONT element can open or close here: in other bytes, and
+  // in text once the same-font element has begun.  Then runs and the
+  // bytes between them go straight through.
+  auto settled = [&] {
+    return context != Context::kText || (same_font_ && (body_font_started_ || frameset_));
+  };
+  bool fonts_settled = settled();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p != end) {
     if (iscii::is_iscii(static_cast<unsigned char>(*p))) {
       const FoundRun run = RunConverter::find_run(p, end);
       p += run.bytes.size();
-      if (context == Context::kText) {
+      if (!fonts_settled) {
         open_body_font();
         if (!same_font_ && !passage_open_ && font_allowed_here()) {
-          *out_ += font_start_;
+          out += font_start_;
           passage_open_ = true;
         }
+        fonts_settled = settled();
       }
       // A run that ends before these bytes do is whole.
       if (p != end) {
-        run_.add_last(run, *out_);
+        run_.add_last(run, out);
         run_context_ = Context::kNone;
       } else {
-        run_.add(run.bytes, *out_);
+        run_.add(run.bytes, out);
         run_context_ = context;
       }
       continue;
     }
     if (run_context_ != Context::kNone) end_run();
-    // Text may close a passage or begin the body; other bytes, and text
-    // once neither can happen, are copied as they are.
-    const bool as_they_are =
-        context != Context::kText ||
-        !(passage_open_ || (same_font_ && !body_font_started_ && !frameset_));
-    if (as_they_are && end - p >= 2 && iscii::is_iscii(static_cast<unsigned char>(p[1]))) {
-      out_->push_back(*p++);  // most often, a blank between two words
+    if (fonts_settled && end - p >= 2 && iscii::is_iscii(static_cast<unsigned char>(p[1]))) {
+      out.push_back(*p++);  // most often, a blank between two words
       continue;
     }
     const char* stop = scan::find_high(p, end);
     const std::string_view ascii(p, stop - p);
     p = stop;
-    if (as_they_are) {
-      out_->append(ascii);
-    } else {
+    // Text may close a passage or begin the body.
+    if (context == Context::kText &&
+        (passage_open_ || (same_font_ && !body_font_started_ && !frameset_))) {
       write_text(ascii);
+      fonts_settled = settled();
+    } else {
+      out.append(ascii);
     }
   }
 }
@@ -293,7 +239,7 @@ void HtmlConverter::tag(const HtmlTag& tag) {
     return;
   }
   if (name == "frameset") frameset_ = true;
-  const uint8_t flags = element_flags(name);
+  const uint8_t flags = rewrite ? element_flags(name) : tag.flags;
   if (!(flags & kInHead)) open_body_font();
   write_converted(raw);
   if (!(flags & kVoid) && open_elements_.size() < kMaxOpenElements)

@@ -1,5 +1,7 @@
 #include "render/html_scanner.h"
 
+#include "render/html_elements.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,14 +25,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
-}
-
-// Elements whose content is raw text, up to their end tag.
-bool is_raw_text_element(std::string_view name) {
-  for (std::string_view raw : {"script", "style", "title", "textarea", "xmp",
-                               "iframe", "noembed", "noframes"})
-    if (name == raw) return true;
-  return false;
 }
 
 // The length of the tag at the start of `bytes` when it is a plain one,
@@ -285,9 +279,10 @@ void HtmlScanner::send_tag(std::string_view raw) {
     }
     tag_.attributes.push_back({raw.substr(a.name_begin, name_end - a.name_begin), value});
   }
+  tag_.flags = element_flags(tag_.name);
   receiver_.tag(tag_);
   state_ = State::kData;
-  if (!tag_.end && is_raw_text_element(tag_.name)) {
+  if (!tag_.end && (tag_.flags & kRawText)) {
     state_ = State::kRawText;
     raw_element_ = tag_.name;
   } else if (!tag_.end && tag_.name == "plaintext") {

@@ -15,6 +15,7 @@
 #ifndef SULVARO_RENDER_HTML_SCANNER_H_
 #define SULVARO_RENDER_HTML_SCANNER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ struct HtmlTag {
   std::string_view raw;   // from '<' to '>'
   std::string name;       // in lower case, without '/'
   bool end = false;       // an end tag
+  uint8_t flags = 0;      // element_flags(name)
   std::vector<Attribute> attributes;
 
   // The value of the attribute named `name` (in any case), or nullptr.
