@@ -75,7 +75,7 @@ void CharsetFilter::content_begins() {
   }
 }
 
-void CharsetFilter::text(std::string_view bytes) {
+void CharsetFilter::text(std::string_view bytes, bool /*lt_follows*/) {
   if (state_ != State::kDone &&
       bytes.find_first_not_of(" \t\n\r\f") != std::string_view::npos)
     content_begins();

@@ -44,7 +44,7 @@ class CharsetFilter : private HtmlReceiver {
     kDone,     // declared or inserted: declarations are still rewritten
   };
 
-  void text(std::string_view bytes) override;
+  void text(std::string_view bytes, bool lt_follows) override;
   void tag(const HtmlTag& tag) override;
   void other(std::string_view bytes) override;
 

@@ -138,8 +138,8 @@ bool HtmlConverter::font_allowed_here() const {
 }
 
 // Converts text or other bytes: ISCII runs, which may go on in the next
-// call, and the bytes between them.
-void HtmlConverter::convert(std::string_view bytes, Context context) {
+// call unless `run_ends`, and the bytes between them.
+void HtmlConverter::convert(std::string_view bytes, Context context, bool run_ends) {
   if (run_context_ != Context::kNone && run_context_ != context) end_run();
   ByteBuffer& out = *out_;
   // Whether no FONT element can open or close here: in other bytes, and
@@ -164,7 +164,7 @@ void HtmlConverter::convert(std::string_view bytes, Context context) {
         fonts_settled = settled();
       }
       // A run that ends before these bytes do is whole.
-      if (p != end) {
+      if (p != end || run_ends) {
         run_.add_last(run, out);
         run_context_ = Context::kNone;
       } else {
@@ -214,7 +214,9 @@ void HtmlConverter::write_text(std::string_view ascii) {
   out_->append(ascii.substr(kept));
 }
 
-void HtmlConverter::text(std::string_view bytes) { convert(bytes, Context::kText); }
+void HtmlConverter::text(std::string_view bytes, bool lt_follows) {
+  convert(bytes, Context::kText, lt_follows);
+}
 
 void HtmlConverter::other(std::string_view bytes) {
   if (run_context_ == Context::kText) end_run();

@@ -61,12 +61,12 @@ class HtmlConverter : private HtmlReceiver {
  private:
   enum class Context { kNone, kText, kOther };
 
-  void text(std::string_view bytes) override;
+  void text(std::string_view bytes, bool lt_follows) override;
   void tag(const HtmlTag& tag) override;
   void other(std::string_view bytes) override;
 
   void scan(std::string_view bytes);
-  void convert(std::string_view bytes, Context context);
+  void convert(std::string_view bytes, Context context, bool run_ends = false);
   void end_run();
   void close_passage();
   // Opens the same-font FONT element, unless it was opened before.

@@ -58,7 +58,7 @@ void HtmlScanner::feed(std::string_view bytes) {
         const void* lt = std::memchr(bytes.data() + pos, '<', bytes.size() - pos);
         size_t end = lt == nullptr ? bytes.size()
                                    : static_cast<const char*>(lt) - bytes.data();
-        if (end > pos) receiver_.text(bytes.substr(pos, end - pos));
+        if (end > pos) receiver_.text(bytes.substr(pos, end - pos), lt != nullptr);
         pos = end;
         if (lt == nullptr) break;
         if (size_t length = plain_tag_length(bytes.substr(pos))) {
@@ -86,7 +86,7 @@ void HtmlScanner::feed(std::string_view bytes) {
           ++pos;
           if (state_ == State::kBogus) flush_held_as_other();
         } else {
-          receiver_.text(held_);  // a '<' that starts nothing
+          receiver_.text(held_, false);  // a '<' that starts nothing
           held_.clear();
           state_ = State::kData;
         }
@@ -267,8 +267,8 @@ void HtmlScanner::end_tag() {
 void HtmlScanner::send_tag(std::string_view raw) {
   tag_.raw = raw;
   const size_t name_begin = tag_.end ? 2 : 1;
-  tag_.name.assign(raw, name_begin, spans_.name_end - name_begin);
-  for (char& c : tag_.name) c = lower(c);
+  tag_.name.resize(spans_.name_end - name_begin);
+  for (size_t i = 0; i < tag_.name.size(); ++i) tag_.name[i] = lower(raw[name_begin + i]);
   tag_.attributes.clear();
   for (const TagSpans::Attribute& a : spans_.attributes) {
     size_t name_end = a.name_end > a.name_begin ? a.name_end : raw.size() - 1;
@@ -333,7 +333,7 @@ void HtmlScanner::flush_held_as_other() {
 
 void HtmlScanner::finish() {
   if (state_ == State::kTagOpen) {
-    receiver_.text(held_);  // a '<' at the very end is text
+    receiver_.text(held_, false);  // a '<' at the very end is text
     held_.clear();
   }
   flush_held_as_other();

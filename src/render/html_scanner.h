@@ -42,7 +42,9 @@ struct HtmlTag {
 class HtmlReceiver {
  public:
   virtual ~HtmlReceiver() = default;
-  virtual void text(std::string_view bytes) = 0;
+  // `lt_follows`: the byte after `bytes` is a '<', so that an ISCII run
+  // at their end ends there; else more text may follow.
+  virtual void text(std::string_view bytes, bool lt_follows) = 0;
   virtual void tag(const HtmlTag& tag) = 0;
   virtual void other(std::string_view bytes) = 0;
 };

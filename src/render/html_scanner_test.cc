@@ -11,9 +11,14 @@ namespace {
 // "O[other]", joining pieces of one kind that come one after another.
 class Recorder : public HtmlReceiver {
  public:
-  void text(std::string_view bytes) override { add('T', bytes); }
+  void text(std::string_view bytes, bool lt_follows) override {
+    add('T', bytes);
+    lt_promised = lt_follows;
+  }
   void other(std::string_view bytes) override { add('O', bytes); }
   void tag(const HtmlTag& tag) override {
+    EXPECT_EQ(tag.raw[0], '<');
+    lt_promised = false;
     std::string shown = (tag.end ? "/" : "") + tag.name;
     for (const HtmlTag::Attribute& a : tag.attributes)
       shown += "|" + std::string(a.name) + "=" + std::string(a.value);
@@ -25,6 +30,9 @@ class Recorder : public HtmlReceiver {
 
  private:
   void add(char kind, std::string_view bytes) {
+    // Text said to end before a '<' is followed by one.
+    EXPECT_TRUE(!lt_promised || bytes[0] == '<') << log;
+    lt_promised = false;
     if (last == kind) {
       log.insert(log.size() - 1, bytes);
     } else {
@@ -34,6 +42,7 @@ class Recorder : public HtmlReceiver {
     last = kind;
   }
   char last = 0;
+  bool lt_promised = false;
 };
 
 TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
@@ -66,6 +75,23 @@ TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
       EXPECT_EQ(recorder.raw, c.html) << "every byte goes out once";
     }
   }
+}
+
+// Whether a '<' follows text is said when the scanner knows it.
+TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
+  struct Texts : HtmlReceiver {
+    void text(std::string_view bytes, bool lt_follows) override {
+      log += std::string(bytes) + (lt_follows ? "<|" : "|");
+    }
+    void other(std::string_view) override {}
+    void tag(const HtmlTag&) override {}
+    std::string log;
+  } texts;
+  HtmlScanner scanner(texts);
+  scanner.feed("ab<p>cd");
+  scanner.feed("ef< x");
+  scanner.finish();
+  EXPECT_EQ(texts.log, "ab<|cd|ef<|<| x|");
 }
 
 TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
