@@ -197,16 +197,6 @@ class RunStream {
   // Ends the run: appends the glyphs of what is still held.
   void end(ByteBuffer& out);
 
-  // add(run.bytes) then end(), without holding a run that starts here.
-  void add_last(const FoundRun& run, ByteBuffer& out) {
-    if (pending_.empty() && !streaming_) {
-      runs_.append(run, out);
-    } else {
-      add(run.bytes, out);
-      end(out);
-    }
-  }
-
  private:
   static constexpr size_t kHeldRun = 64;
 

@@ -91,15 +91,9 @@ TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
     append_run_glyphs(run, table(), whole);
     for (size_t piece : {1u, 2u, 3u, 7u, 64u, 5000u}) {
       ByteBuffer out;
-      size_t pos = 0;
-      for (; pos + piece < run.size(); pos += piece)
+      for (size_t pos = 0; pos < run.size(); pos += piece)
         stream.add(std::string_view(run).substr(pos, piece), out);
-      if (piece % 2 == 0) {
-        stream.add_last({std::string_view(run).substr(pos)}, out);
-      } else {
-        stream.add(std::string_view(run).substr(pos), out);
-        stream.end(out);
-      }
+      stream.end(out);
       EXPECT_EQ(out, whole.view()) << "pieces of " << piece << " of "
                                    << ::testing::PrintToString(run);
     }

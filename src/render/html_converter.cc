@@ -140,8 +140,22 @@ bool HtmlConverter::font_allowed_here() const {
 // Converts text or other bytes: ISCII runs, which may go on in the next
 // call unless `run_ends`, and the bytes between them.
 void HtmlConverter::convert(std::string_view bytes, Context context, bool run_ends) {
-  if (run_context_ != Context::kNone && run_context_ != context) end_run();
   ByteBuffer& out = *out_;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  // A run held from the last call goes on, or ends.
+  if (run_context_ != Context::kNone) {
+    if (run_context_ == context) {
+      if (p == end) return;
+      if (iscii::is_iscii(static_cast<unsigned char>(*p))) {
+        const FoundRun run = RunConverter::find_run(p, end);
+        p += run.bytes.size();
+        run_.add(run.bytes, out);
+        if (p == end && !run_ends) return;
+      }
+    }
+    end_run();
+  }
   // Whether no FONT element can open or close here: in other bytes, and
   // in text once the same-font element has begun.  Then runs and the
   // bytes between them go straight through.
@@ -149,8 +163,6 @@ void HtmlConverter::convert(std::string_view bytes, Context context, bool run_en
     return context != Context::kText || (same_font_ && (body_font_started_ || frameset_));
   };
   bool fonts_settled = settled();
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
   while (p != end) {
     if (iscii::is_iscii(static_cast<unsigned char>(*p))) {
       const FoundRun run = RunConverter::find_run(p, end);
@@ -163,17 +175,14 @@ void HtmlConverter::convert(std::string_view bytes, Context context, bool run_en
         }
         fonts_settled = settled();
       }
-      // A run that ends before these bytes do is whole.
       if (p != end || run_ends) {
-        run_.add_last(run, out);
-        run_context_ = Context::kNone;
+        runs_.append(run, out);  // whole
       } else {
-        run_.add(run.bytes, out);
+        run_.add(run.bytes, out);  // it may go on in the next call
         run_context_ = context;
       }
       continue;
     }
-    if (run_context_ != Context::kNone) end_run();
     if (fonts_settled && end - p >= 2 && iscii::is_iscii(static_cast<unsigned char>(p[1]))) {
       out.push_back(*p++);  // most often, a blank between two words
       continue;
