@@ -57,6 +57,24 @@ inline const char* find_byte(const char* p, const char* end, char byte) {
   return p;
 }
 
+// Whether any of the `n` bytes at `p` is from 0x80 up: for short strings,
+// a few loads of fixed sizes (which overlap) instead of a loop.
+inline bool any_high(const char* p, size_t n) {
+  auto load = [](const char* at, auto word) {
+    std::memcpy(&word, at, sizeof word);
+    return uint64_t{word};
+  };
+  if (n >= 8) {
+    uint64_t all = load(p + n - 8, uint64_t{});
+    for (size_t i = 0; i + 8 < n; i += 8) all |= load(p + i, uint64_t{});
+    return has_high(all) != 0;
+  }
+  if (n >= 4) return has_high(load(p, uint32_t{}) | load(p + n - 4, uint32_t{})) != 0;
+  uint64_t all = 0;
+  for (size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
+  return has_high(all) != 0;
+}
+
 // The first byte from 0x80 up in [p, end), or end.
 inline const char* find_high(const char* p, const char* end) {
   return find_first(p, end, has_high);

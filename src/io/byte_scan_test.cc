@@ -38,6 +38,19 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
   }
 }
 
+TEST(ByteScanTest, TellsWhetherAnyByteIsHigh) {
+  for (size_t length = 0; length < 40; ++length) {
+    std::string text(length, 'a');
+    text += "\x80";  // past the end: never looked at
+    EXPECT_FALSE(any_high(text.data(), length)) << length;
+    for (size_t at = 0; at < length; ++at) {
+      std::string marked = text;
+      marked[at] = '\xff';
+      EXPECT_TRUE(any_high(marked.data(), length)) << length << " at " << at;
+    }
+  }
+}
+
 TEST(ByteScanTest, FindsTheEndOfARunOfHighBytes) {
   for (size_t length = 0; length < 20; ++length) {
     for (char after : {'\0', 'a', '\x7f'}) {

@@ -85,9 +85,8 @@ void HtmlConverter::finish(ByteBuffer& out) {
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
 void HtmlConverter::write_converted(std::string_view bytes) {
-  unsigned char any = 0;  // most tags hold no ISCII byte: one quick look
-  for (char c : bytes) any |= static_cast<unsigned char>(c);
-  if (!iscii::is_iscii(any)) {
+  if (!scan::any_high(bytes.data(), bytes.size())) {  // as most tags
+
     out_->append(bytes);
     return;
   }

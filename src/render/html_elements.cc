@@ -1,6 +1,8 @@
 #include "render/html_elements.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace sulvaro {
 namespace {
@@ -86,11 +88,27 @@ constexpr auto kSlots = [] {
   return slots;
 }();
 
+// pack_name() for names of one to eight bytes, with loads of fixed sizes
+// (which overlap) instead of a loop.
+uint64_t pack_short_name(std::string_view name) {
+  if constexpr (std::endian::native != std::endian::little) return pack_name(name);
+  const char* p = name.data();
+  const size_t n = name.size();
+  auto byte = [](char c) { return uint64_t{static_cast<unsigned char>(c)}; };
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | uint64_t{high} << 8 * (n - 4);
+  }
+  return byte(p[0]) | byte(p[n / 2]) << 8 * (n / 2) | byte(p[n - 1]) << 8 * (n - 1);
+}
+
 }  // namespace
 
 uint8_t element_flags(std::string_view name) {
   if (name.empty() || name.size() > 8) return 0;
-  const uint64_t key = pack_name(name);
+  const uint64_t key = pack_short_name(name);
   for (size_t slot = slot_of(key);; slot = (slot + 1) % kSlots.size()) {
     const Element& e = kSlots[slot];
     if (e.length == 0) return 0;
