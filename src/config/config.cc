@@ -88,14 +88,19 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   return std::nullopt;
 }
 
-Config parse_config(std::string_view fontspec, std::string_view table) {
+Config parse_config(std::string_view fontspec, std::string_view table,
+                    LoadReport* report) {
+  LoadReport own_report;
+  if (report == nullptr) report = &own_report;
   Config config;
   TextReader spec_reader(fontspec);
-  FontSpec spec = read_font_spec(spec_reader);
-  apply_font_spec(spec, config);
+  report->spec = read_font_spec(spec_reader);
+  report->table_file = report->spec.table_path;
+  apply_font_spec(report->spec, config);
   TextReader table_reader(table);
-  read_glyph_table(table_reader, parse_delimiters(spec.delimiter_line),
-                   config.table);
+  read_glyph_table(table_reader, parse_delimiters(report->spec.delimiter_line),
+                   config.table,
+                   report->want_table_lines ? &report->table_lines : nullptr);
   return config;
 }
 

@@ -64,8 +64,10 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
 
 // The configuration from the bytes of a font specification file and of a
 // table file, read with the same rules as the files; the table path on
-// the font specification file's third line is not used.
-Config parse_config(std::string_view fontspec, std::string_view table);
+// the font specification file's third line is not used.  `report`, if
+// given, is filled as load_config() fills it.
+Config parse_config(std::string_view fontspec, std::string_view table,
+                    LoadReport* report = nullptr);
 
 }  // namespace sulvaro
 

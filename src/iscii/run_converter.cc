@@ -24,7 +24,7 @@ void RunConverter::append_and_keep(std::string_view run, RunSlot& slot,
     slot.glyph_length = static_cast<uint8_t>(glyphs);
     std::memset(slot.run, 0, 8);
     std::memcpy(slot.run, run.data(), run.size());
-    std::memcpy(slot.glyphs, out.data() + before, glyphs);
+    out.view().copy(slot.glyphs, glyphs, before);  // no memcpy from null
   }
 }
 
@@ -55,7 +55,7 @@ void RunConverter::append_syllable(std::string_view syllable, ByteBuffer& out) {
   if (glyphs <= kLongestGlyphs) {
     slot.syllable = key;
     slot.glyph_length = static_cast<uint8_t>(glyphs);
-    std::memcpy(slot.glyphs, out.data() + before, glyphs);
+    out.view().copy(slot.glyphs, glyphs, before);  // no memcpy from null
   }
 }
 

@@ -56,6 +56,20 @@ TEST(RunConverterTest, GivesWhatTheSyllablesGive) {
   }
 }
 
+// Glyph strings may be empty, and the output buffer may not have any
+// memory yet (found by fuzzing).
+TEST(RunConverterTest, KeepsEmptyGlyphStrings) {
+  const GlyphTable empty = testing::make_table({{"\xb3", ""}, {"\xc2", "t"}});
+  RunConverter converter(empty);
+  for (const std::string run : {"\xb3", "\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3", "\xb3\xc2"}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      ByteBuffer out;
+      converter.append(run, out);
+      EXPECT_EQ(out, run.size() == 2 ? "t" : "");
+    }
+  }
+}
+
 // A run found in text ends at the first byte below 0x80; a short one
 // comes with its key.
 TEST(RunConverterTest, FindsRunsAndTheirKeys) {

@@ -1,0 +1,47 @@
+// Reading a fuzzer's input as the parts a target needs.
+#ifndef SULVARO_FUZZ_FUZZ_INPUT_H_
+#define SULVARO_FUZZ_FUZZ_INPUT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace sulvaro::fuzz {
+
+class FuzzInput {
+ public:
+  FuzzInput(const uint8_t* data, size_t size)
+      : rest_(reinterpret_cast<const char*>(data), size) {}
+
+  // The next byte, or 0 at the end.
+  uint8_t byte() {
+    if (rest_.empty()) return 0;
+    const uint8_t b = static_cast<uint8_t>(rest_[0]);
+    rest_.remove_prefix(1);
+    return b;
+  }
+
+  // The bytes up to the next 0x00 byte, which is consumed, or to the end.
+  std::string_view part() {
+    const size_t end = rest_.find('\0');
+    const std::string_view part = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    return part;
+  }
+
+  // Everything not read yet.
+  std::string_view rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+};
+
+// Stops the run with a crash libFuzzer reports, when a property fails.
+inline void require(bool property) {
+  if (!property) std::abort();
+}
+
+}  // namespace sulvaro::fuzz
+
+#endif  // SULVARO_FUZZ_FUZZ_INPUT_H_

@@ -1,0 +1,115 @@
+// libFuzzer target: the page converter, with a font specification file,
+// a glyph map table and a page all taken from the input and read by the
+// real loaders and the real reader from memory (so the DOS text rules and
+// the end of a page are fuzzed too).
+//
+// Input: a byte of options (1: --html, 2: --charset utf-8), the font
+// specification file, 0x00, the table file, 0x00, the page.
+//
+// Properties, besides finishing without a sanitizer report:
+//   - the indexed lookup finds what the plain binary search finds;
+//   - the run cache gives what converting syllable by syllable gives;
+//   - every output byte that is not printable ASCII (the program's own
+//     markup is) comes from the page, a glyph string or a face name;
+//   - where the HTML-aware rules have nothing to add (two-font mode, a
+//     page without '<' and without the ATR or EXT bytes it drops), both
+//     modes write the same page.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "fuzz_input.h"
+#include "iscii/iscii.h"
+#include "iscii/run_converter.h"
+#include "render/page_converter.h"
+
+namespace sulvaro::fuzz {
+namespace {
+
+std::string convert(const Config& config, ConvertOptions options,
+                    std::string_view page, ConvertStatus& status) {
+  PageConverter converter(config, options);
+  TextReader in(page);
+  std::string output;
+  OutputSink out(output);
+  status = converter.convert(in, out);
+  out.flush();
+  return output;
+}
+
+void check_lookups(const GlyphTable& table, std::string_view page) {
+  for (size_t i = 0; i < table.size(); ++i)
+    require(table.find(table.key(i)) == table.search(table.key(i)));
+  for (size_t i = 0; i < page.size() && i < 64; ++i)
+    for (size_t length = 1; length <= 4 && i + length <= page.size(); ++length)
+      require(table.find(page.substr(i, length)) == table.search(page.substr(i, length)));
+}
+
+void check_run_cache(const GlyphTable& table, std::string_view page) {
+  RunConverter runs(table);
+  size_t checked = 0;
+  for (size_t pos = 0; pos < page.size() && checked < 64;) {
+    if (!iscii::is_iscii(static_cast<unsigned char>(page[pos]))) {
+      ++pos;
+      continue;
+    }
+    const FoundRun run = RunConverter::find_run(page.data() + pos, page.data() + page.size());
+    ByteBuffer plain;
+    append_run_glyphs(run.bytes, table, plain);
+    for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
+      ByteBuffer cached;
+      runs.append(run, cached);
+      require(cached.view() == plain.view());
+    }
+    pos += run.bytes.size();
+    ++checked;
+  }
+}
+
+void check_provenance(std::string_view output, const Config& config,
+                      std::string_view page) {
+  std::bitset<256> allowed;
+  auto allow = [&](std::string_view bytes) {
+    for (char c : bytes) allowed.set(static_cast<unsigned char>(c));
+  };
+  for (int c = 0x20; c < 0x7f; ++c) allowed.set(c);
+  allowed.set('\n');
+  allow(page);
+  allow(config.indian_face);
+  for (size_t i = 0; i < config.table.size(); ++i) allow(config.table.glyphs(i));
+  for (char c : output) require(allowed.test(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+}  // namespace sulvaro::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace sulvaro;
+  using namespace sulvaro::fuzz;
+  FuzzInput input(data, size);
+  const uint8_t options = input.byte();
+  const std::string_view fontspec = input.part();
+  const std::string_view table = input.part();
+  const std::string_view page = input.rest();
+  const Config config = parse_config(fontspec, table);
+
+  check_lookups(config.table, page);
+  check_run_cache(config.table, page);
+
+  ConvertStatus status;
+  const bool html = options & 1;
+  const std::string output =
+      convert(config, {html, options & 2 ? "utf-8" : ""}, page, status);
+  check_provenance(output, config, page);
+
+  if (!config.same_font() && (options & 2) == 0 &&
+      page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos) {
+    ConvertStatus other_status;
+    const std::string other = convert(config, {!html, ""}, page, other_status);
+    if (status == ConvertStatus::kOk && other_status == ConvertStatus::kOk)
+      require(output == other);
+  }
+  return 0;
+}

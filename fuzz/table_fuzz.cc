@@ -1,0 +1,100 @@
+// libFuzzer target: the table checker and the table source compiler and
+// writer (`sulvaro --check`, `sulvaro-table build` and `show`) on
+// arbitrary font specification files, tables and sources.
+//
+// Input: a font specification file, 0x00, a table file, 0x00, a table
+// source.
+//
+// Properties, besides finishing without a sanitizer report:
+//   - every finding of the checker names a line the files have;
+//   - the indexed lookup finds what the plain binary search finds;
+//   - a compiled table written back as a source compiles to the same
+//     bytes;
+//   - a table that is sorted, has no key twice and splits on one
+//     delimiter, written as a source and compiled, has the same records.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "config/config.h"
+#include "config/config_check.h"
+#include "config/table_source.h"
+#include "fuzz_input.h"
+#include "iscii/unicode_chart.h"
+
+namespace sulvaro::fuzz {
+namespace {
+
+using Records = std::vector<std::pair<std::string, std::string>>;
+
+Records records_of(const GlyphTable& table) {
+  Records records;
+  for (size_t i = 0; i < table.size(); ++i)
+    records.emplace_back(table.key(i), table.glyphs(i));
+  return records;
+}
+
+Records read_records(std::string_view table_bytes) {
+  GlyphTable table;
+  TextReader reader(table_bytes);
+  read_glyph_table(reader, ":", table);
+  return records_of(table);
+}
+
+size_t lines_in(std::string_view bytes) {
+  size_t lines = 1;
+  for (char c : bytes) lines += c == '\n';
+  return lines;
+}
+
+void check_checker(std::string_view fontspec, std::string_view table) {
+  LoadReport report;
+  report.want_table_lines = true;
+  const Config config = parse_config(fontspec, table, &report);
+  for (const Finding& finding : check_config("x.fontspec", config, report)) {
+    const std::string_view file = finding.file == "x.fontspec" ? fontspec : table;
+    require(finding.line <= lines_in(file));
+  }
+  for (size_t i = 0; i < config.table.size(); ++i)
+    require(config.table.find(config.table.key(i)) == config.table.search(config.table.key(i)));
+}
+
+// Whether the records are in strictly increasing key order.
+bool sorted_and_unique(const Records& records) {
+  for (size_t i = 1; i < records.size(); ++i)
+    if (!(records[i - 1].first < records[i].first)) return false;
+  return true;
+}
+
+void check_round_trips(std::string_view table, std::string_view source) {
+  const Script* script = find_script("devanagari");
+  std::string compiled, again;
+  std::vector<SourceError> errors;
+  if (compile_table_source(source, compiled, errors)) {
+    require(compile_table_source(table_to_source(compiled, ":", script), again, errors));
+    require(again == compiled);
+  }
+  const Records records = read_records(table);
+  if (sorted_and_unique(records)) {
+    for (const Script* with : {script, static_cast<const Script*>(nullptr)}) {
+      require(compile_table_source(table_to_source(table, ":", with), compiled, errors));
+      require(read_records(compiled) == records);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace sulvaro::fuzz;
+  FuzzInput input(data, size);
+  const std::string_view fontspec = input.part();
+  const std::string_view table = input.part();
+  const std::string_view source = input.rest();
+  check_checker(fontspec, table);
+  check_round_trips(table, source);
+  return 0;
+}
