@@ -69,7 +69,7 @@ size_t TextReader::read_bytes(std::string& out, size_t max, bool stop_at_lf) {
     const char* stop = pos_ + std::min<size_t>(end_ - pos_, max - count);
     if (pos_ != end_) stop = std::min(stop, next_special());
     bool line_ended = false;
-    if (stop_at_lf) {
+    if (stop_at_lf && stop != pos_) {  // (pos_ is null before the first read)
       if (const void* lf = std::memchr(pos_, '\n', stop - pos_)) {
         stop = static_cast<const char*>(lf) + 1;
         line_ended = true;
