@@ -68,6 +68,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
     TextReader reader(file.get());
     spec = read_font_spec(reader);
     if (reader.error() != 0) return LoadError{fontspec_path, reader.error()};
+    report->spec_cut_at = reader.cut_at();
   }
   apply_font_spec(spec, config);
 
@@ -85,6 +86,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
                         report->want_table_lines ? &report->table_lines : nullptr))
     return LoadError{spec.table_path, EFBIG};
   if (reader.error() != 0) return LoadError{spec.table_path, reader.error()};
+  report->table_cut_at = reader.cut_at();
   return std::nullopt;
 }
 
@@ -95,12 +97,14 @@ Config parse_config(std::string_view fontspec, std::string_view table,
   Config config;
   TextReader spec_reader(fontspec);
   report->spec = read_font_spec(spec_reader);
+  report->spec_cut_at = spec_reader.cut_at();
   report->table_file = report->spec.table_path;
   apply_font_spec(report->spec, config);
   TextReader table_reader(table);
   read_glyph_table(table_reader, parse_delimiters(report->spec.delimiter_line),
                    config.table,
                    report->want_table_lines ? &report->table_lines : nullptr);
+  report->table_cut_at = table_reader.cut_at();
   return config;
 }
 

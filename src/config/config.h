@@ -13,6 +13,7 @@
 #ifndef SULVARO_CONFIG_CONFIG_H_
 #define SULVARO_CONFIG_CONFIG_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ struct LoadReport {
   std::string table_file;  // the table file opened (maybe found beside)
   bool want_table_lines = false;
   TableLines table_lines;  // when wanted
+  // Where a 0x1A byte cut each file short (TextReader::cut_at()), or -1.
+  int64_t spec_cut_at = -1;
+  int64_t table_cut_at = -1;
 };
 
 // Loads the font specification file at `fontspec_path` and the table file

@@ -107,7 +107,15 @@ class Checker {
     table_findings_.push_back({report_.table_file, line, std::move(message)});
   }
 
+  // A 0x1A byte ends a file as a DOS end-of-file mark.
+  static std::string cut_message(int64_t offset) {
+    return "the 0x1A byte at offset " + std::to_string(offset) +
+           " ends the file (a DOS end-of-file mark): the lines after it are "
+           "never read";
+  }
+
   void check_font_spec() {
+    if (report_.spec_cut_at >= 0) spec_finding(0, cut_message(report_.spec_cut_at));
     const FontSpec& spec = report_.spec;
     auto check_face = [&](size_t line, const char* which,
                           const std::string& face, const std::string& other) {
@@ -162,6 +170,7 @@ class Checker {
   }
 
   void check_table_lines() {
+    if (report_.table_cut_at >= 0) table_finding(0, cut_message(report_.table_cut_at));
     if (config_.table.size() == 0) {
       table_finding(0, "the table holds no record: every ISCII passage "
                        "converts to nothing");

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/warnings.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
@@ -204,6 +205,8 @@ PageResult convert_page(PageConverter& converter, const Job& job,
     write_error = out.error();
   }
   const int read_error = in.error();
+  if (in.cut_at() >= 0)
+    reporter.message(cut_warning(job.input, in.cut_at(), "page", "converted"));
   std::fclose(input);
   if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
   if (status == ConvertStatus::kOk && write_error == 0 &&

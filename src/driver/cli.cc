@@ -14,6 +14,7 @@
 #include "driver/batch.h"
 #include "driver/options.h"
 #include "driver/pipes.h"
+#include "driver/warnings.h"
 #include "io/error_text.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
@@ -73,7 +74,9 @@ int convert_to_standard_output(const Config& config, const Options& options) {
       continue;
     }
     TextReader in(file.get());
-    switch (converter.convert(in, out)) {
+    const ConvertStatus converted = converter.convert(in, out);
+    if (in.cut_at() >= 0) report(cut_warning(name, in.cut_at(), "page", "converted"));
+    switch (converted) {
       case ConvertStatus::kOk:
         break;
       case ConvertStatus::kRunTooLong:  // only a line loop that passed the
@@ -98,6 +101,10 @@ int convert_to_standard_output(const Config& config, const Options& options) {
 // Reports what loads but will not convert well, pointing at --check.
 void warn_about_table(const std::string& fontspec, const Config& config,
                       const LoadReport& load_report) {
+  if (load_report.spec_cut_at >= 0)
+    report(cut_warning(fontspec, load_report.spec_cut_at, "file", "read"));
+  if (load_report.table_cut_at >= 0)
+    report(cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
   const std::string more =
       " (sulvaro --check " + fontspec + " tells more)";
   if (config.table.size() == 0) {

@@ -12,7 +12,7 @@ TextReader::TextReader(std::FILE* file)
 
 // The bytes in memory are the one and only block.
 TextReader::TextReader(std::string_view bytes)
-    : pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    : block_start_(bytes.data()), pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
 // Fills the block from the file; false at the end of the data or on error.
 bool TextReader::refill() {
@@ -24,7 +24,8 @@ bool TextReader::refill() {
     ended_ = true;
     return false;
   }
-  pos_ = block_.get();
+  if (block_start_ != nullptr) block_offset_ += end_ - block_start_;
+  block_start_ = pos_ = block_.get();
   end_ = pos_ + got;
   next_cr_ = next_ctrl_z_ = nullptr;
   return true;
@@ -39,8 +40,13 @@ int TextReader::next_raw() {
 // get() for the bytes that need the text-mode rules and for block ends.
 int TextReader::get_slow() {
   int c = ended_ ? kEnd : next_raw();
-  if (c == '\r') c = next_raw();  // the byte after a CR is not tested again
-  else if (c == kCtrlZ) c = kEnd;
+  if (c == '\r') {
+    c = next_raw();  // the byte after a CR is not tested again
+  } else if (c == kCtrlZ) {
+    const int64_t offset = block_offset_ + (pos_ - 1 - block_start_);
+    if (pos_ != end_ || refill()) cut_at_ = offset;  // bytes follow it
+    c = kEnd;
+  }
   if (c == kEnd) {
     ended_ = true;
     eof_ = true;

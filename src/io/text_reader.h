@@ -5,7 +5,9 @@
 //   - a CR byte is dropped, and the byte after it is delivered as it is,
 //     without being tested again: "a\r\nb" reads as "a\nb", "a\r\r\nb" as
 //     "a\r\nb", and a CR at the very end vanishes;
-//   - any other 0x1A byte ends the data: "ab\x1a" "cd" reads as "ab";
+//   - any other 0x1A byte ends the data: "ab\x1a" "cd" reads as "ab", and
+//     cut_at() then tells where, so that the bytes left out are not lost
+//     without a word;
 //   - the end is sticky, and eof() turns true only with the get() that
 //     reports it, never after the last real byte.
 //
@@ -19,6 +21,7 @@
 #ifndef SULVARO_IO_TEXT_READER_H_
 #define SULVARO_IO_TEXT_READER_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,6 +58,10 @@ class TextReader {
   // ends the data as the end of the file does.
   int error() const { return error_; }
 
+  // When a 0x1A byte ended the data and more bytes followed it: its
+  // offset in the file (from 0).  -1 otherwise.
+  int64_t cut_at() const { return cut_at_; }
+
   // Appends bytes up to and including the next LF, but no more than `max`
   // bytes in all; returns the number appended (0 only at the end of the
   // data, or when `max` is 0).  The same bytes as that many get() calls.
@@ -89,6 +96,9 @@ class TextReader {
 
   std::FILE* file_ = nullptr;  // null when reading from memory
   std::unique_ptr<char[]> block_;
+  const char* block_start_ = nullptr;  // of the bytes in memory, or block_
+  int64_t block_offset_ = 0;           // the file offset of block_start_
+  int64_t cut_at_ = -1;
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   // The next CR and the next 0x1A at or after pos_ in the block (end_

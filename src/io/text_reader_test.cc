@@ -76,6 +76,34 @@ TEST(TextReaderTest, EndAtCtrlZIsSticky) {
   EXPECT_EQ(reader.read_line(line, 100), 0u);
 }
 
+// A 0x1A byte that ends the data while bytes follow it says where it is.
+TEST(TextReaderTest, TellsWhereA0x1AByteCutTheData) {
+  const std::string block(65535, 'a');
+  struct Case {
+    std::string bytes;
+    int64_t cut_at;
+  } cases[] = {
+      {"ab", -1},
+      {"ab\x1a", -1},            // the DOS mark at the very end loses nothing
+      {"ab\x1a" "cd", 2},
+      {"a\r\x1a" "b", -1},      // after a CR it is data
+      {"a\r\x1a\x1a" "b", 3},
+      {"a\nb\x1a\n", 3},
+      {block + "\x1a" "x", 65535},  // the last byte of the first block
+      {block + "a\x1a" "x", 65536},  // the first of the second
+      {block + "\x1a", -1},
+  };
+  for (const Case& c : cases) {
+    Stream stream(c.bytes);
+    TextReader from_file(stream.file()), from_memory(c.bytes);
+    for (TextReader* reader : {&from_file, &from_memory}) {
+      std::string line;
+      while (reader->read_line(line, 1000) != 0) line.clear();
+      EXPECT_EQ(reader->cut_at(), c.cut_at) << ::testing::PrintToString(c.bytes.substr(0, 8));
+    }
+  }
+}
+
 TEST(TextReaderTest, CrAtTheEndOfABlockAppliesToTheNextBlock) {
   for (size_t cr_at : {65535u, 65536u, 65534u}) {
     std::string stored(cr_at, 'x');

@@ -18,6 +18,7 @@ using testing::TempFile;
 struct Fixture {
   const char* name;
   const char* fontspec;
+  const char* err = "";  // what standard error must say
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
@@ -30,7 +31,7 @@ TEST_P(FixtureTest, OutputMatches) {
   std::string in = kFixtures + "/cases/" + f.name + ".in";
   RunResult run = run_sulvaro(f.fontspec, in);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, f.err);
   EXPECT_EQ(run.out, read_file(kFixtures + "/cases/" + f.name + ".out"));
 }
 
@@ -44,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixture{"bracket-punctuation", "bracket.fontspec"},
                       Fixture{"same-font-plain", "same.fontspec"},
                       Fixture{"no-iscii", "same.fontspec"},
-                      Fixture{"control-bytes", "two.fontspec"},
+                      // The data after a 0x1A byte is left out, and said so.
+                      Fixture{"control-bytes", "two.fontspec",
+                              "sulvaro: standard input: warning: the 0x1A byte at "
+                              "offset 14 ends the page (a DOS end-of-file mark); the "
+                              "bytes after it were not converted\n"},
                       Fixture{"nul-in-line", "two.fontspec"}),
     [](const auto& info) {
       std::string name = info.param.name;
