@@ -101,10 +101,6 @@ int convert_to_standard_output(const Config& config, const Options& options) {
 // Reports what loads but will not convert well, pointing at --check.
 void warn_about_table(const std::string& fontspec, const Config& config,
                       const LoadReport& load_report) {
-  if (load_report.spec_cut_at >= 0)
-    report(cut_warning(fontspec, load_report.spec_cut_at, "file", "read"));
-  if (load_report.table_cut_at >= 0)
-    report(cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
   const std::string more =
       " (sulvaro --check " + fontspec + " tells more)";
   if (config.table.size() == 0) {
@@ -174,9 +170,18 @@ int run_command_line(int argc, char** argv) {
   Config config;
   LoadReport load_report;
   load_report.want_table_lines = options.action == Options::Action::kCheck;
-  if (std::optional<LoadError> load_error =
-          load_config(options.fontspec, config, &load_report)) {
+  const std::optional<LoadError> load_error =
+      load_config(options.fontspec, config, &load_report);
+  // A 0x1A byte that cut a file short may be why the rest fails.
+  if (load_report.spec_cut_at >= 0 && options.action != Options::Action::kCheck)
+    report(cut_warning(options.fontspec, load_report.spec_cut_at, "file", "read"));
+  if (load_report.table_cut_at >= 0 && options.action != Options::Action::kCheck)
+    report(cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
+  if (load_error) {
     report(load_error->message());
+    if (load_error->path.empty() && !options.fontspec.empty())  // the table's
+      report("sulvaro: " + options.fontspec +
+             ": the third line, the table file's path, is empty");
     return 1;
   }
   if (options.action == Options::Action::kCheck)

@@ -96,22 +96,49 @@ TEST(EndToEndTest, UsageWithoutArgument) {
   EXPECT_EQ(run.err, "");
 }
 
+// Each ends with a report on standard error and status 1, or, when the
+// files load, a warning and a conversion.
 TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
   TempFile no_table("F\nF\nno-such.table\n");
   TempFile empty_table_path("F\nF\n");
+  TempFile empty(""), delimiters(":::\n: :\n::\n"), nuls(std::string("\0\0\n\0", 4));
+  TempFile table_is_folder("F\nF\n" + kFixtures + "/cases\n");
+  TempFile empty_table("F\nF\n" + empty.path() + "\n");
+  TempFile delimiter_table("F\nF\n" + delimiters.path() + "\n");
+  TempFile nul_table("F\nF\n" + nuls.path() + "\n");
+  const std::string no_path =
+      ": No such file or directory\nsulvaro: %s: the third line, the table "
+      "file's path, is empty\n";
+  auto no_path_for = [&](const std::string& spec) {
+    std::string err = no_path;
+    return err.replace(err.find("%s"), 2, spec);
+  };
+  auto holds_no_record = [](const std::string& table, const std::string& spec) {
+    return "sulvaro: warning: " + table + " holds no record: ISCII text converts "
+           "to nothing (sulvaro --check " + spec + " tells more)\n";
+  };
   struct Case {
     std::string args, err;
   } cases[] = {
       {"no-such.fontspec", "no-such.fontspec: No such file or directory\n"},
       {"''", ": No such file or directory\n"},
       {"cases", "cases: Is a directory\n"},
+      {"'" + empty.path() + "'", no_path_for(empty.path())},
+      // The third line is the table path: "::" here, and empty below.
+      {"'" + delimiters.path() + "'", "::: No such file or directory\n"},
+      {"'" + nuls.path() + "'", no_path_for(nuls.path())},
       {"'" + no_table.path() + "'", "no-such.table: No such file or directory\n"},
-      {"'" + empty_table_path.path() + "'", ": No such file or directory\n"},
+      {"'" + empty_table_path.path() + "'", no_path_for(empty_table_path.path())},
+      {"'" + table_is_folder.path() + "'", kFixtures + "/cases: Is a directory\n"},
+      {"'" + empty_table.path() + "'", holds_no_record(empty.path(), empty_table.path())},
+      {"'" + delimiter_table.path() + "'",
+       holds_no_record(delimiters.path(), delimiter_table.path())},
+      {"'" + nul_table.path() + "'", holds_no_record(nuls.path(), nul_table.path())},
   };
   for (const Case& c : cases) {
     RunResult run = run_with_input(c.args, "x\n");
     EXPECT_EQ(run.err, c.err) << c.args;
-    if (c.err.empty()) {
+    if (c.err.find("warning") != std::string::npos) {
       EXPECT_EQ(run.status, 0) << c.args;
       EXPECT_EQ(run.out, "x\n") << c.args;
     } else {

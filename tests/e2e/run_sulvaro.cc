@@ -19,18 +19,31 @@ std::string quote(const std::string& text) {
 
 namespace {
 
+// The binary, with the wrapper in front of it if one is set.
+std::string command_for(const std::string& binary) {
+  const char* wrapper = std::getenv("SULVARO_WRAPPER");
+  return (wrapper != nullptr ? std::string(wrapper) + " " : "") + quote(binary);
+}
+
+// Runs `command` in `cwd` with standard output and error captured (or
+// standard output going to `out_path`).
+RunResult run_captured(const std::string& command, const std::string& cwd,
+                       const std::string& out_path = "") {
+  TempFile out(""), err("");
+  const std::string shell = "cd " + quote(cwd) + " && { " + command + " ; } > " +
+                            quote(out_path.empty() ? out.path() : out_path) +
+                            " 2> " + quote(err.path());
+  int status = std::system(shell.c_str());
+  // The shell reports a signal that ended the program as 128 + signal.
+  EXPECT_TRUE(WIFEXITED(status)) << shell;
+  return {WEXITSTATUS(status), read_file(out.path()), read_file(err.path())};
+}
+
 RunResult run(const std::string& binary, const std::string& args,
               const std::string& stdin_path, const std::string& out_path,
               const std::string& cwd) {
-  TempFile out(""), err("");
-  std::string command = "cd " + quote(cwd) + " && " + quote(binary) + " " +
-                        args + " < " + quote(stdin_path) + " > " +
-                        quote(out_path.empty() ? out.path() : out_path) +
-                        " 2> " + quote(err.path());
-  int status = std::system(command.c_str());
-  // The shell reports a signal that ended the program as 128 + signal.
-  EXPECT_TRUE(WIFEXITED(status)) << command;
-  return {WEXITSTATUS(status), read_file(out.path()), read_file(err.path())};
+  return run_captured(command_for(binary) + " " + args + " < " + quote(stdin_path),
+                      cwd, out_path);
 }
 
 }  // namespace
@@ -38,6 +51,13 @@ RunResult run(const std::string& binary, const std::string& args,
 RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
                       const std::string& out_path, const std::string& cwd) {
   return run(SULVARO_BINARY, args, stdin_path, out_path, cwd);
+}
+
+RunResult run_script(const std::string& script, const std::string& cwd) {
+  const char* wrapper = std::getenv("SULVARO_WRAPPER");
+  const std::string binary =
+      (wrapper != nullptr ? std::string(wrapper) + " " : "") + SULVARO_BINARY;
+  return run_captured("SULVARO=" + quote(binary) + "; " + script, cwd);
 }
 
 RunResult run_table_tool(const std::string& args) {

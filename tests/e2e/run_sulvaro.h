@@ -16,12 +16,18 @@ struct RunResult {
 
 // Runs `sulvaro ARGS < stdin_path` in the folder `cwd`; ARGS is shell
 // text.  `out_path` replaces the captured standard output when given.
+// The environment variable SULVARO_WRAPPER, when set, is put in front of
+// the binary (valgrind runs the tests so).
 RunResult run_sulvaro(const std::string& args, const std::string& stdin_path,
                       const std::string& out_path = "",
                       const std::string& cwd = kFixtures);
 
 // The same with `input` as standard input.
 RunResult run_with_input(const std::string& args, const std::string& input);
+
+// Runs the shell command `script` in `cwd`, with $SULVARO naming the
+// binary, capturing its standard output and standard error.
+RunResult run_script(const std::string& script, const std::string& cwd = kFixtures);
 
 // Runs `sulvaro-table ARGS` in the fixture folder.
 RunResult run_table_tool(const std::string& args);
