@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -37,9 +38,12 @@ class FuzzInput {
   std::string_view rest_;
 };
 
-// Stops the run with a crash libFuzzer reports, when a property fails.
-inline void require(bool property) {
-  if (!property) std::abort();
+// Stops the run with a crash libFuzzer reports, saying which property
+// failed.
+inline void require(bool property, const char* what) {
+  if (property) return;
+  std::fprintf(stderr, "property failed: %s\n", what);
+  std::abort();
 }
 
 }  // namespace sulvaro::fuzz

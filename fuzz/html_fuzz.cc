@@ -30,7 +30,7 @@ class Recorder : public HtmlReceiver {
   }
   void other(std::string_view bytes) override { add('O', bytes); }
   void tag(const HtmlTag& tag) override {
-    require(!tag.raw.empty() && tag.raw[0] == '<');
+    require(!tag.raw.empty() && tag.raw[0] == '<', "a tag starts with '<'");
     lt_promised_ = false;
     log += "G" + std::string(tag.end ? "/" : "") + tag.name + "|";
     for (const HtmlTag::Attribute& a : tag.attributes)
@@ -44,8 +44,8 @@ class Recorder : public HtmlReceiver {
   // Pieces of one kind in a row are one piece: where the input is cut
   // must not show.
   void add(char kind, std::string_view piece) {
-    require(!piece.empty());
-    require(!lt_promised_ || piece[0] == '<');
+    require(!piece.empty(), "no empty piece");
+    require(!lt_promised_ || piece[0] == '<', "a '<' follows when promised");
     lt_promised_ = false;
     if (last_ != kind) log += std::string(1, kind) + "|";
     log.insert(log.size() - 1, piece);
@@ -62,7 +62,7 @@ std::string scan(std::string_view page, size_t piece) {
   for (size_t pos = 0; pos < page.size(); pos += piece)
     scanner.feed(page.substr(pos, piece));
   scanner.finish();
-  require(recorder.bytes == page);
+  require(recorder.bytes == page, "every byte goes out once, in order");
   return recorder.log;
 }
 
@@ -90,10 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const size_t piece = 1 + input.byte() % 17;
   const std::string_view page = input.rest();
-  require(scan(page, piece) == scan(page, page.size() + 1));
+  require(scan(page, piece) == scan(page, page.size() + 1),
+          "the scan does not depend on the pieces");
   for (bool same_font : {true, false}) {
     require(convert(config(same_font), page, piece) ==
-            convert(config(same_font), page, page.size() + 1));
+                convert(config(same_font), page, page.size() + 1),
+            "the conversion does not depend on the pieces");
   }
   return 0;
 }

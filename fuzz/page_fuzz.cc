@@ -41,10 +41,11 @@ std::string convert(const Config& config, ConvertOptions options,
 
 void check_lookups(const GlyphTable& table, std::string_view page) {
   for (size_t i = 0; i < table.size(); ++i)
-    require(table.find(table.key(i)) == table.search(table.key(i)));
+    require(table.find(table.key(i)) == table.search(table.key(i)), "a key is found as the search finds it");
   for (size_t i = 0; i < page.size() && i < 64; ++i)
     for (size_t length = 1; length <= 4 && i + length <= page.size(); ++length)
-      require(table.find(page.substr(i, length)) == table.search(page.substr(i, length)));
+      require(table.find(page.substr(i, length)) == table.search(page.substr(i, length)),
+              "a lookup finds what the search finds");
 }
 
 void check_run_cache(const GlyphTable& table, std::string_view page) {
@@ -61,7 +62,7 @@ void check_run_cache(const GlyphTable& table, std::string_view page) {
     for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
       ByteBuffer cached;
       runs.append(run, cached);
-      require(cached.view() == plain.view());
+      require(cached.view() == plain.view(), "the run cache gives the syllables' glyphs");
     }
     pos += run.bytes.size();
     ++checked;
@@ -79,7 +80,8 @@ void check_provenance(std::string_view output, const Config& config,
   allow(page);
   allow(config.indian_face);
   for (size_t i = 0; i < config.table.size(); ++i) allow(config.table.glyphs(i));
-  for (char c : output) require(allowed.test(static_cast<unsigned char>(c)));
+  for (char c : output)
+    require(allowed.test(static_cast<unsigned char>(c)), "output bytes come from the input");
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ConvertStatus other_status;
     const std::string other = convert(config, {!html, ""}, page, other_status);
     if (status == ConvertStatus::kOk && other_status == ConvertStatus::kOk)
-      require(output == other);
+      require(output == other, "both modes agree on a page without markup");
   }
   return 0;
 }

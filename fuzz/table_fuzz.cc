@@ -10,8 +10,9 @@
 //   - the indexed lookup finds what the plain binary search finds;
 //   - a compiled table written back as a source compiles to the same
 //     bytes;
-//   - a table that is sorted, has no key twice and splits on one
-//     delimiter, written as a source and compiled, has the same records.
+//   - a table that is sorted, has no key twice, keys of ISCII bytes alone
+//     and splits on one delimiter, written as a source and compiled, has
+//     the same records.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "config/config_check.h"
 #include "config/table_source.h"
 #include "fuzz_input.h"
+#include "iscii/iscii.h"
 #include "iscii/unicode_chart.h"
 
 namespace sulvaro::fuzz {
@@ -55,16 +57,21 @@ void check_checker(std::string_view fontspec, std::string_view table) {
   const Config config = parse_config(fontspec, table, &report);
   for (const Finding& finding : check_config("x.fontspec", config, report)) {
     const std::string_view file = finding.file == "x.fontspec" ? fontspec : table;
-    require(finding.line <= lines_in(file));
+    require(finding.line <= lines_in(file), "a finding names a line the file has");
   }
   for (size_t i = 0; i < config.table.size(); ++i)
-    require(config.table.find(config.table.key(i)) == config.table.search(config.table.key(i)));
+    require(config.table.find(config.table.key(i)) == config.table.search(config.table.key(i)),
+            "a key is found as the search finds it");
 }
 
-// Whether the records are in strictly increasing key order.
-bool sorted_and_unique(const Records& records) {
-  for (size_t i = 1; i < records.size(); ++i)
-    if (!(records[i - 1].first < records[i].first)) return false;
+// Whether the records are in strictly increasing key order, with keys of
+// ISCII bytes alone: the tables a source gives back.
+bool sorted_unique_iscii(const Records& records) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i > 0 && !(records[i - 1].first < records[i].first)) return false;
+    for (char c : records[i].first)
+      if (!iscii::is_iscii(static_cast<unsigned char>(c))) return false;
+  }
   return true;
 }
 
@@ -73,14 +80,16 @@ void check_round_trips(std::string_view table, std::string_view source) {
   std::string compiled, again;
   std::vector<SourceError> errors;
   if (compile_table_source(source, compiled, errors)) {
-    require(compile_table_source(table_to_source(compiled, ":", script), again, errors));
-    require(again == compiled);
+    require(compile_table_source(table_to_source(compiled, ":", script), again, errors),
+            "a compiled table written back compiles");
+    require(again == compiled, "a compiled table written back compiles to the same bytes");
   }
   const Records records = read_records(table);
-  if (sorted_and_unique(records)) {
+  if (sorted_unique_iscii(records)) {
     for (const Script* with : {script, static_cast<const Script*>(nullptr)}) {
-      require(compile_table_source(table_to_source(table, ":", with), compiled, errors));
-      require(read_records(compiled) == records);
+      require(compile_table_source(table_to_source(table, ":", with), compiled, errors),
+              "a sorted table written as a source compiles");
+      require(read_records(compiled) == records, "a sorted table comes back with the same records");
     }
   }
 }

@@ -51,7 +51,9 @@ bool compile_table_source(std::string_view source, std::string& table,
 // (read as the program reads a table file).  Keys are written as Unicode
 // text of `script` where that reads back as the same bytes, and in hex
 // otherwise or without a script; compiling the source gives `table` back
-// when it is sorted, has no duplicate key and splits on one delimiter.
+// when it is sorted, has no duplicate key, keys of ISCII bytes alone (a
+// key with an ASCII byte never matches: the compiler refuses it) and
+// splits on one delimiter.
 std::string table_to_source(std::string_view table, std::string_view delimiters,
                             const Script* script);
 

@@ -1,16 +1,27 @@
 #include "iscii/run_converter.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "iscii/segment.h"
 #include "iscii/syllable.h"
 
 namespace sulvaro {
 
-RunConverter::RunConverter(const GlyphTable& table)
-    : table_(table),
-      runs_(new RunSlot[kRunSlots]),
-      syllables_(new SyllableSlot[size_t{1} << kSyllableSlotBits]) {}
+RunConverter::RunConverter(const GlyphTable& table) : table_(table) {
+  constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
+  constexpr size_t kSyllableBytes = (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
+  memory_ = std::calloc(1, alignof(RunSlot) + kRunBytes + kSyllableBytes);
+  if (memory_ == nullptr) throw std::bad_alloc();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(memory_);
+  const uintptr_t aligned = (start + alignof(RunSlot) - 1) & ~uintptr_t{alignof(RunSlot) - 1};
+  runs_ = reinterpret_cast<RunSlot*>(aligned);
+  syllables_ = reinterpret_cast<SyllableSlot*>(aligned + kRunBytes);
+}
+
+RunConverter::~RunConverter() { std::free(memory_); }
 
 // A run not in the cache: converted syllable by syllable, and kept in
 // `slot` when its glyphs fit.

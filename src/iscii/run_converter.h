@@ -17,7 +17,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,6 +38,9 @@ struct FoundRun {
 class RunConverter {
  public:
   explicit RunConverter(const GlyphTable& table);
+  ~RunConverter();
+  RunConverter(const RunConverter&) = delete;
+  RunConverter& operator=(const RunConverter&) = delete;
 
   const GlyphTable& table() const { return table_; }
 
@@ -137,14 +139,14 @@ class RunConverter {
   // A short run is kept with zero bytes after it, and compared as a word;
   // an empty slot is all zeros, and matches no run.
   struct alignas(64) RunSlot {
-    char run[kLongestRun] = {};
-    uint8_t run_length = 0;
-    uint8_t glyph_length = 0;
+    char run[kLongestRun];
+    uint8_t run_length;
+    uint8_t glyph_length;
     char glyphs[kLongestRunGlyphs];
   };
   struct SyllableSlot {
-    uint64_t syllable = 0;  // pack_short_run() of it; 0: empty
-    uint8_t glyph_length = 0;
+    uint64_t syllable;  // pack_short_run() of it; 0: empty
+    uint8_t glyph_length;
     char glyphs[kLongestGlyphs];
   };
 
@@ -177,8 +179,13 @@ class RunConverter {
   }
 
   const GlyphTable& table_;
-  std::unique_ptr<RunSlot[]> runs_;
-  std::unique_ptr<SyllableSlot[]> syllables_;
+  // The caches' memory comes zeroed from calloc, whose large blocks are
+  // pages the system zeroes as they are first touched: a converter made
+  // for a short page writes no megabytes.  (Run slots are aligned to a
+  // cache line by hand.)
+  void* memory_;
+  RunSlot* runs_;
+  SyllableSlot* syllables_;
 };
 
 // Converts a run that arrives in pieces (the HTML-aware mode feeds text
