@@ -12,8 +12,8 @@
 //   - every output byte that is not printable ASCII (the program's own
 //     markup is) comes from the page, a glyph string or a face name;
 //   - where the HTML-aware rules have nothing to add (two-font mode, a
-//     page without '<' and without the ATR or EXT bytes it drops), both
-//     modes write the same page.
+//     page without '<' and without the ATR or EXT bytes it drops, a face
+//     name it need not escape), both modes write the same page.
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_provenance(output, config, page);
 
   if (!config.same_font() && (options & 2) == 0 &&
-      page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos) {
+      page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
+      config.indian_face.find_first_of("\"&<") == std::string::npos) {
     ConvertStatus other_status;
     const std::string other = convert(config, {!html, ""}, page, other_status);
     if (status == ConvertStatus::kOk && other_status == ConvertStatus::kOk)
