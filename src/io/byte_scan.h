@@ -20,6 +20,27 @@ namespace sulvaro::scan {
 inline constexpr uint64_t kOnes = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
+// The unsigned integer `T` stored at `p`, read whatever its alignment.
+// Loads of fixed sizes only: a load of a size known only at run time is a
+// library call, and from memory just written stalls the processor.
+template <typename T>
+T load(const char* p) {
+  T word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The `n` bytes (1 to 8) at `p` in a word, the first the lowest, zero
+// bytes above them; with two loads that overlap, or three bytes.
+//   pack_bytes("\xb3\xda", 2) == 0xdab3 (where words are little-endian)
+inline uint64_t pack_bytes(const char* p, size_t n) {
+  if (n >= 4) {
+    return load<uint32_t>(p) | uint64_t{load<uint32_t>(p + n - 4)} << 8 * (n - 4);
+  }
+  auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+  return byte(0) | byte(n / 2) << 8 * (n / 2) | byte(n - 1) << 8 * (n - 1);
+}
+
 // The high bit of each byte of `word` from 0x80 up.
 constexpr uint64_t has_high(uint64_t word) { return word & kHighBits; }
 
@@ -34,9 +55,7 @@ template <typename Mask>
 const char* find_first(const char* p, const char* end, Mask mask) {
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 8; p += 8) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (uint64_t found = mask(word)) return p + std::countr_zero(found) / 8;
+      if (uint64_t found = mask(load<uint64_t>(p))) return p + std::countr_zero(found) / 8;
     }
   }
   for (; p != end; ++p) {
@@ -60,19 +79,12 @@ inline const char* find_byte(const char* p, const char* end, char byte) {
 // Whether any of the `n` bytes at `p` is from 0x80 up: for short strings,
 // a few loads of fixed sizes (which overlap) instead of a loop.
 inline bool any_high(const char* p, size_t n) {
-  auto load = [](const char* at, auto word) {
-    std::memcpy(&word, at, sizeof word);
-    return uint64_t{word};
-  };
   if (n >= 8) {
-    uint64_t all = load(p + n - 8, uint64_t{});
-    for (size_t i = 0; i + 8 < n; i += 8) all |= load(p + i, uint64_t{});
+    uint64_t all = load<uint64_t>(p + n - 8);
+    for (size_t i = 0; i + 8 < n; i += 8) all |= load<uint64_t>(p + i);
     return has_high(all) != 0;
   }
-  if (n >= 4) return has_high(load(p, uint32_t{}) | load(p + n - 4, uint32_t{})) != 0;
-  uint64_t all = 0;
-  for (size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
-  return has_high(all) != 0;
+  return n != 0 && has_high(pack_bytes(p, n)) != 0;
 }
 
 // The first byte from 0x80 up in [p, end), or end.
@@ -92,8 +104,7 @@ inline const char* find_low(const char* p, const char* end) {
 //   "\xb3\xda x..." -> 0xdab3
 inline uint64_t short_high_run(const char* p) {
   if constexpr (std::endian::native == std::endian::little) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
+    const uint64_t word = load<uint64_t>(p);
     const uint64_t low = ~word & kHighBits;  // a high bit for each byte below 0x80
     // The lowest bit of `low` is bit 7 of the first byte below 0x80.
     return low == 0 ? 0 : word & (((low & -low) >> 7) - 1);

@@ -4,8 +4,9 @@
 #define SULVARO_ISCII_KEY_HASH_H_
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "io/byte_scan.h"
 
 namespace sulvaro {
 
@@ -16,26 +17,17 @@ namespace sulvaro {
 inline uint64_t hash_bytes(std::string_view key) {
   const char* p = key.data();
   const size_t n = key.size();
-  auto load64 = [](const char* at) {
-    uint64_t word;
-    std::memcpy(&word, at, 8);
-    return word;
-  };
-  auto load32 = [](const char* at) {
-    uint32_t word;
-    std::memcpy(&word, at, 4);
-    return uint64_t{word};
-  };
+  using scan::load;
   uint64_t hash = n * 0x9E3779B97F4A7C15u;
   uint64_t last;
   if (n >= 8) {
     for (size_t i = 0; i + 8 < n; i += 8) {
-      hash = (hash ^ load64(p + i)) * 0xFF51AFD7ED558CCDu;
+      hash = (hash ^ load<uint64_t>(p + i)) * 0xFF51AFD7ED558CCDu;
       hash ^= hash >> 32;
     }
-    last = load64(p + n - 8);
+    last = load<uint64_t>(p + n - 8);
   } else if (n >= 4) {
-    last = load32(p) | (load32(p + n - 4) << 32);
+    last = load<uint32_t>(p) | (uint64_t{load<uint32_t>(p + n - 4)} << 32);
   } else {
     last = n == 0 ? 0
                   : uint64_t{static_cast<unsigned char>(p[0])} |

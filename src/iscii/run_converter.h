@@ -96,16 +96,7 @@ class RunConverter {
   // lowest, then zero bytes (no ISCII byte is zero).  The cache compares
   // it whole.
   static uint64_t pack_short_run(std::string_view run) {
-    const char* p = run.data();
-    const size_t n = run.size();
-    auto byte = [](char c) { return uint64_t{static_cast<unsigned char>(c)}; };
-    if (n >= 4) {  // two loads that overlap
-      uint32_t low, high;
-      std::memcpy(&low, p, 4);
-      std::memcpy(&high, p + n - 4, 4);
-      return low | uint64_t{high} << 8 * (n - 4);
-    }
-    return byte(p[0]) | byte(p[n / 2]) << 8 * (n / 2) | byte(p[n - 1]) << 8 * (n - 1);
+    return scan::pack_bytes(run.data(), run.size());
   }
 
   // append() of a run of one to seven bytes, with `packed` its
@@ -113,9 +104,7 @@ class RunConverter {
   void append_short(std::string_view run, uint64_t packed, ByteBuffer& out) {
 #ifndef SULVARO_PLAIN_LOOKUP
     RunSlot& slot = runs_[(packed * 0x9E3779B97F4A7C15u) >> (64 - kRunSlotBits)];
-    uint64_t kept;
-    std::memcpy(&kept, slot.run, 8);
-    if (kept == packed) {
+    if (scan::load<uint64_t>(slot.run) == packed) {
       out.append_short<kLongestRunGlyphs>(slot.glyphs, slot.glyph_length);
       return;
     }
@@ -156,23 +145,14 @@ class RunConverter {
   // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
   // with loads of fixed sizes, which overlap.
   static bool equal_short(const char* a, const char* b, size_t n) {
-    auto load64 = [](const char* p) {
-      uint64_t word;
-      std::memcpy(&word, p, 8);
-      return word;
+    using scan::load;
+    auto same = [&](size_t at, auto word) {
+      return load<decltype(word)>(a + at) == load<decltype(word)>(b + at);
     };
-    auto load32 = [](const char* p) {
-      uint32_t word;
-      std::memcpy(&word, p, 4);
-      return word;
-    };
-    if (n >= 16) {
-      return load64(a) == load64(b) && load64(a + 8) == load64(b + 8) &&
-             load64(a + n - 16) == load64(b + n - 16) &&
-             load64(a + n - 8) == load64(b + n - 8);
-    }
-    if (n >= 8) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
-    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    if (n >= 16) return same(0, uint64_t{}) && same(8, uint64_t{}) &&
+                        same(n - 16, uint64_t{}) && same(n - 8, uint64_t{});
+    if (n >= 8) return same(0, uint64_t{}) && same(n - 8, uint64_t{});
+    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
     for (size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
     return true;

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
+
+#include "io/byte_scan.h"
 
 namespace sulvaro {
 namespace {
@@ -88,20 +89,10 @@ constexpr auto kSlots = [] {
   return slots;
 }();
 
-// pack_name() for names of one to eight bytes, with loads of fixed sizes
-// (which overlap) instead of a loop.
+// pack_name() for names of one to eight bytes, with loads of fixed sizes.
 uint64_t pack_short_name(std::string_view name) {
   if constexpr (std::endian::native != std::endian::little) return pack_name(name);
-  const char* p = name.data();
-  const size_t n = name.size();
-  auto byte = [](char c) { return uint64_t{static_cast<unsigned char>(c)}; };
-  if (n >= 4) {
-    uint32_t low, high;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + n - 4, 4);
-    return low | uint64_t{high} << 8 * (n - 4);
-  }
-  return byte(p[0]) | byte(p[n / 2]) << 8 * (n / 2) | byte(p[n - 1]) << 8 * (n - 1);
+  return scan::pack_bytes(name.data(), name.size());
 }
 
 }  // namespace
