@@ -103,26 +103,28 @@ TEST(FaultMatrixTest, LargeTablesAndGlyphStrings) {
   }
 }
 
-// A single line of 100 MB, of words and ISCII runs: converted whole in the
-// HTML-aware mode, in pieces in the default mode, in time and memory that
-// do not grow with the line.
+// A single line of 110 MB, of words and ISCII runs: converted whole in
+// the HTML-aware mode, in pieces in the default mode, in memory that does
+// not grow with the line (under a 50 MB limit, where the sanitizers, which
+// reserve terabytes of address space, are not built in).
 TEST(FaultMatrixTest, AHundredMegabyteLine) {
-  const size_t kWords = 100 * 1000 * 1000 / 10;
+  const size_t kWords = 10 * 1000 * 1000;
   std::string line;
-  line.reserve(kWords * 10 + 1);
-  for (size_t i = 0; i < kWords; ++i) line += "word \xb3\xda ab ";  // 10 bytes
+  line.reserve(kWords * 11 + 1);
+  for (size_t i = 0; i < kWords; ++i) line += "word \xb3\xda ab ";  // 11 bytes
   line += "\n";
   TempFile page(line);
   std::string expected;
-  expected.reserve(kWords * 12 + 64);
-  expected += "word <FONT FACE=\"F\">";
-  for (size_t i = 0; i < kWords; ++i) {
-    if (i > 0) expected += "word <FONT FACE=\"F\">";
-    expected += "kA </FONT>ab ";
-  }
+  expected.reserve(kWords * 33 + 64);
+  for (size_t i = 0; i < kWords; ++i) expected += "word <FONT FACE=\"F\">kA </FONT>ab ";
   expected += "\n";
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit = "";
+#else
+  const std::string limit = "ulimit -v 50000; ";
+#endif
   for (const char* mode : {"", "--html "}) {
-    RunResult run = run_sulvaro(mode + two(), page.path());
+    RunResult run = run_script(limit + "$SULVARO " + mode + two() + " < " + quote(page.path()));
     EXPECT_EQ(run.status, 0) << mode;
     EXPECT_EQ(run.err, "") << mode;
     EXPECT_TRUE(run.out == expected) << mode << ": " << run.out.size() << " bytes";
