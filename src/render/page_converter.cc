@@ -4,11 +4,6 @@
 
 namespace sulvaro {
 
-size_t read_piece(TextReader& in, std::string& line) {
-  line.clear();
-  return in.read_line(line, PageConverter::kPieceLimit);
-}
-
 PageConverter::PageConverter(const Config& config, ConvertOptions options)
     : config_(config), runs_(config.table) {
   if (options.html) html_ = std::make_unique<HtmlConverter>(config, runs_);

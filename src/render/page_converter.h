@@ -105,11 +105,6 @@ class PageConverter {
   std::string line_;
 };
 
-// Reads into `line` the next line, its LF included, or the next
-// kPieceLimit bytes of a longer line; returns the number of bytes read,
-// 0 at the end of the input.
-size_t read_piece(TextReader& in, std::string& line);
-
 }  // namespace sulvaro
 
 #endif  // SULVARO_RENDER_PAGE_CONVERTER_H_

@@ -12,18 +12,17 @@ namespace {
 
 using namespace std::string_literals;
 
-// The pieces read_piece delivers for `input`, each followed by '|'.
+// The pieces the converter reads `input` in, each followed by '|'.
 std::string pieces(const std::string& input) {
   TextReader reader(input);
-  std::string line, out;
-  while (size_t count = read_piece(reader, line)) {
-    EXPECT_EQ(count, line.size());
-    out += line + "|";
-  }
+  std::string scratch, out;
+  for (std::string_view line;
+       !(line = reader.next_line(scratch, PageConverter::kPieceLimit)).empty();)
+    out += std::string(line) + "|";
   return out;
 }
 
-TEST(ReadPieceTest, CutsLongLinesIntoPieces) {
+TEST(PageConverterTest, ReadsLongLinesInPieces) {
   std::string a(999, 'a'), b(999, 'b');
   struct Case {
     std::string input, pieces;
