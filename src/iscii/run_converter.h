@@ -11,20 +11,23 @@
 //
 // Each converter has its own (it is changed by every lookup); the table is
 // shared and read-only.
+//
+//   RunConverter runs(config.table);
+//   ByteBuffer out;
+//   runs.append("\xb3\xda", out);  // KA AA: "का" with the Devanagari table
 #ifndef SULVARO_ISCII_RUN_CONVERTER_H_
 #define SULVARO_ISCII_RUN_CONVERTER_H_
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "io/byte_buffer.h"
 #include "io/byte_scan.h"
 #include "iscii/glyph_table.h"
 #include "iscii/key_hash.h"
 #include "iscii/segment.h"
-#include "io/byte_buffer.h"
 
 namespace sulvaro {
 
