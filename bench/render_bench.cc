@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/config.h"
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 #include "render/page_converter.h"
 
 namespace sulvaro {

@@ -15,7 +15,7 @@
 #include "config/config.h"
 #include "fuzz_input.h"
 #include "iscii/run_converter.h"
-#include "render/html_converter.h"
+#include "render/html_renderer.h"
 #include "render/html_scanner.h"
 
 namespace sulvaro::fuzz {
@@ -24,12 +24,12 @@ namespace {
 // Records the pieces: their kinds and bytes, and the bytes in order.
 class Recorder : public HtmlReceiver {
  public:
-  void text(std::string_view bytes, bool lt_follows) override {
+  void text(std::string_view bytes, bool lt_follows, ByteBuffer&) override {
     add('T', bytes);
     lt_promised_ = lt_follows;
   }
-  void other(std::string_view bytes) override { add('O', bytes); }
-  void tag(const HtmlTag& tag) override {
+  void other(std::string_view bytes, ByteBuffer&) override { add('O', bytes); }
+  void tag(const HtmlTag& tag, ByteBuffer&) override {
     require(!tag.raw.empty() && tag.raw[0] == '<', "a tag starts with '<'");
     lt_promised_ = false;
     log += "G" + std::string(tag.end ? "/" : "") + tag.name + "|";
@@ -59,20 +59,19 @@ class Recorder : public HtmlReceiver {
 std::string scan(std::string_view page, size_t piece) {
   Recorder recorder;
   HtmlScanner scanner(recorder);
-  for (size_t pos = 0; pos < page.size(); pos += piece)
-    scanner.feed(page.substr(pos, piece));
-  scanner.finish();
+  ByteBuffer out;
+  for (size_t pos = 0; pos < page.size(); pos += piece) scanner.feed(page.substr(pos, piece), out);
+  scanner.finish(out);
   require(recorder.bytes == page, "every byte goes out once, in order");
   return recorder.log;
 }
 
 std::string convert(const Config& config, std::string_view page, size_t piece) {
-  RunConverter runs(config.table);
-  HtmlConverter converter(config, runs);
+  HtmlRenderer renderer(config);
   ByteBuffer out;
   for (size_t pos = 0; pos < page.size(); pos += piece)
-    converter.feed(page.substr(pos, piece), out);
-  converter.finish(out);
+    require(renderer.feed(page.substr(pos, piece), out), "the HTML-aware mode renders all");
+  renderer.finish(out);
   return out.str();
 }
 

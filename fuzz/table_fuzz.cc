@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_check.h"
-#include "config/table_source.h"
+#include "authoring/config_check.h"
+#include "authoring/table_source.h"
 #include "fuzz_input.h"
 #include "iscii/iscii.h"
 #include "iscii/unicode_chart.h"

@@ -5,7 +5,7 @@
 
 #include "gtest/gtest.h"
 #include "iscii/glyph_table.h"
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 #include "iscii/utf8.h"
 #include "temp_file.h"
 

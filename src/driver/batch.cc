@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/warnings.h"
-#include "io/error_text.h"
+#include "driver/reports.h"
+#include "io/ascii.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/page_converter.h"
@@ -54,7 +54,7 @@ class Reporter {
 
   void error(const std::string& what, int error_number) {
     std::lock_guard<std::mutex> lock(mutex_);
-    write_line("sulvaro: " + what + ": " + error_text(error_number));
+    write_line(error_line("sulvaro: " + what, error_number));
   }
   void message(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -95,15 +95,10 @@ class Reporter {
 };
 
 bool is_page(const fs::path& path, const std::vector<std::string>& suffixes) {
-  std::string name = path.filename().string();
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (std::string suffix : suffixes) {
-    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name.size() >= suffix.size() &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      return true;
-  }
-  return false;
+  const std::string name = ascii::lower(path.filename().string());
+  return std::any_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
+    return name.ends_with(ascii::lower(suffix));
+  });
 }
 
 // The pages of the batch and where each goes.  Inputs that cannot be

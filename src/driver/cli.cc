@@ -10,31 +10,18 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_check.h"
+#include "authoring/config_check.h"
 #include "driver/batch.h"
 #include "driver/options.h"
 #include "driver/pipes.h"
-#include "driver/warnings.h"
-#include "io/error_text.h"
+#include "driver/reports.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/page_converter.h"
-#include "render/proof_sheet.h"
+#include "authoring/proof_sheet.h"
 
 namespace sulvaro {
 namespace {
-
-// Writes a report to standard error in one write.
-void report(std::string_view message) {
-  std::string line(message);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-// Writes "what: <system text>" to standard error, as perror does.
-void report_error(std::string_view what, int error_number) {
-  report(std::string(what) + ": " + error_text(error_number));
-}
 
 // Writes `text` to standard output; the exit status.
 int print(std::string_view text, int status) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/table_source.h"
-#include "io/error_text.h"
+#include "authoring/table_source.h"
+#include "driver/reports.h"
 #include "io/output_sink.h"
 
 namespace sulvaro {
@@ -23,11 +23,6 @@ const char kUsage[] =
     "table file back as a source, keys in the script NAME where they read\n"
     "so, split on the delimiters D (default \":\").\n";
 
-void report(const std::string& message) {
-  std::string line = message + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
 int usage_error(const std::string& message) {
   report("sulvaro-table: " + message +
          "\nTry 'sulvaro-table --help' for more information.");
@@ -38,7 +33,7 @@ int usage_error(const std::string& message) {
 bool read_whole_file(const std::string& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    report("sulvaro-table: " + path + ": " + error_text(errno));
+    report_error("sulvaro-table: " + path, errno);
     return false;
   }
   char block[65536];
@@ -48,7 +43,7 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
   const bool failed = std::ferror(file);
   const int error_number = errno;
   std::fclose(file);
-  if (failed) report("sulvaro-table: " + path + ": " + error_text(error_number));
+  if (failed) report_error("sulvaro-table: " + path, error_number);
   return !failed;
 }
 
@@ -56,7 +51,7 @@ int write_out(const std::string& text) {
   OutputSink out(stdout);
   out.append(text);
   if (out.flush()) return 0;
-  report("sulvaro-table: write error: " + error_text(out.error()));
+  report_error("sulvaro-table: write error", out.error());
   return 1;
 }
 

@@ -3,7 +3,7 @@
 //   sulvaro-table build SOURCE > TABLE    compile a table source
 //   sulvaro-table show TABLE [--script NAME] [--delimiters D] > SOURCE
 //
-// (config/table_source.h describes the source).  Exit statuses: 0, 1 when
+// (authoring/table_source.h describes the source).  Exit statuses: 0, 1 when
 // a file cannot be read or written or the source has mistakes (each
 // reported as SOURCE:LINE: what), 2 for wrong arguments.
 #ifndef SULVARO_DRIVER_TABLE_TOOL_H_

@@ -1,5 +1,8 @@
 #include "iscii/byte_names.h"
 
+#include "io/ascii.h"
+#include "iscii/iscii.h"
+
 namespace sulvaro {
 namespace {
 
@@ -35,6 +38,31 @@ constexpr std::string_view kNames[] = {
 std::string_view iscii_name(unsigned char b) {
   size_t index = b - 0xA1u;
   return b >= 0xA1 && index < std::size(kNames) ? kNames[index] : "";
+}
+
+std::string describe_key(std::string_view key) {
+  std::string shown, names;
+  bool in_quotes = false, all_iscii = true;
+  for (char c : key) {
+    const unsigned char b = c;
+    if (b >= 0x21 && b <= 0x7E && b != '"') {
+      if (!in_quotes) shown += shown.empty() ? "\"" : " \"";
+      in_quotes = true;
+      shown += c;
+      all_iscii = false;
+      continue;
+    }
+    if (in_quotes) shown += '"';
+    in_quotes = false;
+    if (!shown.empty()) shown += ' ';
+    shown += ascii::hex_byte(b);
+    all_iscii &= iscii::is_iscii(b);
+    if (!iscii_name(b).empty())
+      names += (names.empty() ? "" : ", ") + std::string(iscii_name(b));
+  }
+  if (in_quotes) shown += '"';
+  if (!all_iscii) return shown;
+  return "<" + shown + ">" + (names.empty() ? "" : " (" + names + ")");
 }
 
 }  // namespace sulvaro

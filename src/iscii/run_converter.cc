@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 #include "iscii/syllable.h"
 
 namespace sulvaro {

@@ -27,7 +27,7 @@
 #include "io/byte_scan.h"
 #include "iscii/glyph_table.h"
 #include "iscii/key_hash.h"
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 
 namespace sulvaro {
 

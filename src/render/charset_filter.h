@@ -32,7 +32,7 @@ class CharsetFilter : private HtmlReceiver {
   explicit CharsetFilter(std::string charset);
 
   // Filters the next bytes of the page, appending to `out`.
-  void feed(std::string_view bytes, ByteBuffer& out);
+  void feed(std::string_view bytes, ByteBuffer& out) { scanner_.feed(bytes, out); }
 
   // Ends the page and starts afresh.
   void finish(ByteBuffer& out);
@@ -44,19 +44,19 @@ class CharsetFilter : private HtmlReceiver {
     kDone,     // declared or inserted: declarations are still rewritten
   };
 
-  void text(std::string_view bytes, bool lt_follows) override;
-  void tag(const HtmlTag& tag) override;
-  void other(std::string_view bytes) override;
+  void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
+  void tag(const HtmlTag& tag, ByteBuffer& out) override;
+  void other(std::string_view bytes, ByteBuffer& out) override { write(bytes, out); }
 
-  void write(std::string_view bytes);
-  void content_begins();
-  void insert_and_release();
-  void release();
+  void write(std::string_view bytes, ByteBuffer& out);
+  void content_begins(ByteBuffer& out);
+  void insert_and_release(ByteBuffer& out);
+  void release(ByteBuffer& out);
   bool rewrite_declaration(const HtmlTag& tag, std::string& rewritten) const;
 
   const std::string charset_;
+  const std::string declaration_;  // <META CHARSET="...">
   HtmlScanner scanner_;
-  ByteBuffer* out_ = nullptr;
   State state_ = State::kLooking;
   std::string held_;
 };

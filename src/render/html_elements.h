@@ -14,6 +14,8 @@ enum ElementFlags : uint8_t {
                   // table outside its cells (a browser moves text out)
   kCell = 8,      // a table cell or caption: FONT elements allowed again
   kRawText = 16,  // its content is raw text, up to its end tag
+  kBeforeBody = 32,  // body, frameset, frame, noframes: not in the head,
+                     // nor the body's content
 };
 
 // The flags of the element named `name` (in lower case); 0 for an element

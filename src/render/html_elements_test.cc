@@ -13,13 +13,13 @@ TEST(ElementFlagsTest, KnowsTheElementsThatMatter) {
       {"br", kVoid},
       {"basefont", kVoid | kInHead},  // eight letters, the longest kept
       {"script", kInHead | kRawText},
-      {"noframes", kInHead | kRawText},
+      {"noframes", kBeforeBody | kRawText},
       {"textarea", kRawText},
       {"xmp", kRawText},
       {"tr", kNoFont},
       {"td", kCell},
       {"caption", kCell},
-      {"body", kInHead},
+      {"body", kBeforeBody},
       {"p", 0},
       {"b", 0},
       {"Br", 0},           // names come in lower case

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/byte_buffer.h"
+
 namespace sulvaro {
 
 // A start or end tag, held whole.
@@ -38,15 +40,16 @@ struct HtmlTag {
   const Attribute* attribute(std::string_view name) const;
 };
 
-// What the scanner hands its pieces to.
+// What the scanner hands its pieces to, with the output that the bytes
+// it is fed go to.
 class HtmlReceiver {
  public:
   virtual ~HtmlReceiver() = default;
   // `lt_follows`: the byte after `bytes` is a '<', so that an ISCII run
   // at their end ends there; else more text may follow.
-  virtual void text(std::string_view bytes, bool lt_follows) = 0;
-  virtual void tag(const HtmlTag& tag) = 0;
-  virtual void other(std::string_view bytes) = 0;
+  virtual void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) = 0;
+  virtual void tag(const HtmlTag& tag, ByteBuffer& out) = 0;
+  virtual void other(std::string_view bytes, ByteBuffer& out) = 0;
 };
 
 class HtmlScanner {
@@ -55,18 +58,19 @@ class HtmlScanner {
 
   explicit HtmlScanner(HtmlReceiver& receiver) : receiver_(receiver) {}
 
-  // Scans the next bytes of the page.
-  void feed(std::string_view bytes);
+  // Scans the next bytes of the page; the receiver is handed `out` with
+  // each piece.
+  void feed(std::string_view bytes, ByteBuffer& out);
 
-  // Ends the page: hands over what is still held.
-  void finish();
+  // Ends the page: hands over what is still held, and starts afresh.
+  void finish(ByteBuffer& out);
 
  private:
   enum class State {
     kData,          // text
     kTagOpen,       // after '<'
     kEndTagOpen,    // after "</"
-    kTag,           // inside a tag, held in tag_
+    kTag,           // inside a tag, held in held_
     kLongTag,       // inside a tag too long to hold
     kMarkup,        // after "<!"
     kComment,       // inside "<!-- ... -->"
@@ -89,11 +93,41 @@ class HtmlScanner {
     std::vector<Attribute> attributes;
   };
 
-  size_t scan_tag(std::string_view bytes, size_t pos);
-  size_t scan_raw_text(std::string_view bytes, size_t pos);
-  void end_tag();
-  void send_tag(std::string_view raw);
-  void flush_held_as_other();
+  // The bytes being scanned, from `pos` on, and where they go.
+  struct Input {
+    std::string_view bytes;
+    size_t pos;
+    ByteBuffer& out;
+    unsigned char next() const { return static_cast<unsigned char>(bytes[pos]); }
+    std::string_view rest() const { return bytes.substr(pos); }
+  };
+
+  // One method a state: each takes bytes from `in` and moves `in.pos`
+  // past them (at least one byte, or into another state).
+  void data(Input& in);
+  void tag_open(Input& in);
+  void end_tag_open(Input& in);
+  void markup(Input& in);
+  void comment(Input& in);
+  void bogus(Input& in);
+  void tag(Input& in);
+  void raw_text(Input& in);
+  void plain_text(Input& in);
+
+  // One method a part of a tag: each takes the byte `c`, at `at` in the
+  // tag, and says whether it ended the tag.
+  bool tag_byte(unsigned char c, size_t at);
+  bool name_byte(unsigned char c, size_t at);
+  bool before_attribute_byte(unsigned char c, size_t at);
+  bool attribute_name_byte(unsigned char c, size_t at);
+  bool after_attribute_name_byte(unsigned char c, size_t at);
+  bool before_value_byte(unsigned char c, size_t at);
+  bool quoted_value_byte(unsigned char c, size_t at);
+  bool unquoted_value_byte(unsigned char c, size_t at);
+
+  void start_tag_name(Input& in, bool end_tag);
+  void send_tag(std::string_view raw, ByteBuffer& out);
+  void flush_held_as_other(ByteBuffer& out);
 
   HtmlReceiver& receiver_;
   State state_ = State::kData;

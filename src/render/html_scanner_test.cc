@@ -11,12 +11,12 @@ namespace {
 // "O[other]", joining pieces of one kind that come one after another.
 class Recorder : public HtmlReceiver {
  public:
-  void text(std::string_view bytes, bool lt_follows) override {
+  void text(std::string_view bytes, bool lt_follows, ByteBuffer&) override {
     add('T', bytes);
     lt_promised = lt_follows;
   }
-  void other(std::string_view bytes) override { add('O', bytes); }
-  void tag(const HtmlTag& tag) override {
+  void other(std::string_view bytes, ByteBuffer&) override { add('O', bytes); }
+  void tag(const HtmlTag& tag, ByteBuffer&) override {
     EXPECT_EQ(tag.raw[0], '<');
     lt_promised = false;
     std::string shown = (tag.end ? "/" : "") + tag.name;
@@ -68,9 +68,10 @@ TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
     for (size_t piece : {1u, 2u, 3u, 1000u}) {
       Recorder recorder;
       HtmlScanner scanner(recorder);
+      ByteBuffer out;
       for (size_t pos = 0; pos < c.html.size(); pos += piece)
-        scanner.feed(std::string_view(c.html).substr(pos, piece));
-      scanner.finish();
+        scanner.feed(std::string_view(c.html).substr(pos, piece), out);
+      scanner.finish(out);
       EXPECT_EQ(recorder.log, c.pieces) << c.html << ", pieces of " << piece;
       EXPECT_EQ(recorder.raw, c.html) << "every byte goes out once";
     }
@@ -80,17 +81,18 @@ TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
 // Whether a '<' follows text is said when the scanner knows it.
 TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
   struct Texts : HtmlReceiver {
-    void text(std::string_view bytes, bool lt_follows) override {
+    void text(std::string_view bytes, bool lt_follows, ByteBuffer&) override {
       log += std::string(bytes) + (lt_follows ? "<|" : "|");
     }
-    void other(std::string_view) override {}
-    void tag(const HtmlTag&) override {}
+    void other(std::string_view, ByteBuffer&) override {}
+    void tag(const HtmlTag&, ByteBuffer&) override {}
     std::string log;
   } texts;
   HtmlScanner scanner(texts);
-  scanner.feed("ab<p>cd");
-  scanner.feed("ef< x");
-  scanner.finish();
+  ByteBuffer out;
+  scanner.feed("ab<p>cd", out);
+  scanner.feed("ef< x", out);
+  scanner.finish(out);
   EXPECT_EQ(texts.log, "ab<|cd|ef<|<| x|");
 }
 
@@ -99,8 +101,9 @@ TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
                      "\">text";
   Recorder recorder;
   HtmlScanner scanner(recorder);
-  scanner.feed(html);
-  scanner.finish();
+  ByteBuffer out;
+  scanner.feed(html, out);
+  scanner.finish(out);
   EXPECT_EQ(recorder.raw, html);
   EXPECT_EQ(recorder.log.rfind("]T[text]"), recorder.log.size() - 8);
   EXPECT_EQ(recorder.log.substr(0, 2), "O[");  // no tag event

@@ -1,33 +1,40 @@
 #include "render/page_converter.h"
 
-#include "render/line_splitter.h"
+#include "render/html_renderer.h"
+#include "render/line_renderer.h"
 
 namespace sulvaro {
+namespace {
+
+// The renderer of the mode `options` ask for: the one place modes are
+// chosen.
+std::unique_ptr<PageRenderer> make_renderer(const Config& config,
+                                            const ConvertOptions& options) {
+  if (options.html) return std::make_unique<HtmlRenderer>(config);
+  return std::make_unique<LineRenderer>(config);
+}
+
+}  // namespace
 
 PageConverter::PageConverter(const Config& config, ConvertOptions options)
-    : config_(config), runs_(config.table) {
-  if (options.html) html_ = std::make_unique<HtmlConverter>(config, runs_);
-  if (!options.charset.empty())
-    charset_ = std::make_unique<CharsetFilter>(options.charset);
+    : renderer_(make_renderer(config, options)), read_unit_(renderer_->read_unit()) {
+  if (!options.charset.empty()) charset_ = std::make_unique<CharsetFilter>(options.charset);
 }
 
 ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
-  // HTML-aware pages are read in blocks, whole lines or not.
-  constexpr size_t kBlockSize = 64 * 1024;
   ConvertStatus status = ConvertStatus::kOk;
   while (status == ConvertStatus::kOk) {
-    const std::string_view line = html_ ? in.next_bytes(line_, kBlockSize)
-                                        : in.next_line(line_, kPieceLimit);
-    if (line.empty()) break;
-    status = convert_line(line, out);
-    if (status == ConvertStatus::kOk && out.error() != 0)
-      status = ConvertStatus::kWriteError;
+    const std::string_view piece = read_unit_.whole_lines
+                                       ? in.next_line(piece_, read_unit_.limit)
+                                       : in.next_bytes(piece_, read_unit_.limit);
+    if (piece.empty()) break;
+    status = convert_piece(piece, out);
+    if (status == ConvertStatus::kOk && out.error() != 0) status = ConvertStatus::kWriteError;
     if (status == ConvertStatus::kOk && stop_ != nullptr &&
         stop_->load(std::memory_order_relaxed))
       status = ConvertStatus::kStopped;
   }
-  if (status == ConvertStatus::kOk && in.error() != 0)
-    status = ConvertStatus::kReadError;
+  if (status == ConvertStatus::kOk && in.error() != 0) status = ConvertStatus::kReadError;
   if (status == ConvertStatus::kOk) {
     finish(out);
   } else {
@@ -37,13 +44,8 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
   return status;
 }
 
-ConvertStatus PageConverter::convert_line(std::string_view line,
-                                          OutputSink& out) {
-  if (html_) {
-    html_->feed(line, destination(out));
-  } else if (!render_line(config_, line, state_, runs_, destination(out))) {
-    return ConvertStatus::kRunTooLong;
-  }
+ConvertStatus PageConverter::convert_piece(std::string_view bytes, OutputSink& out) {
+  if (!renderer_->feed(bytes, destination(out))) return ConvertStatus::kRunTooLong;
   pass_on(out);
   return ConvertStatus::kOk;
 }
@@ -58,12 +60,7 @@ void PageConverter::pass_on(OutputSink& out) {
 }
 
 void PageConverter::finish(OutputSink& out) {
-  if (html_) {
-    html_->finish(destination(out));
-  } else if (state_.font_open) {
-    destination(out) += "</FONT>";
-  }
-  state_ = MarkupState();
+  renderer_->finish(destination(out));
   pass_on(out);
   if (charset_) {
     charset_->finish(out.buffer());
@@ -74,10 +71,9 @@ void PageConverter::finish(OutputSink& out) {
 // Starts afresh after a page that could not be finished.
 void PageConverter::abandon_page() {
   ByteBuffer discarded;
-  if (html_) html_->finish(discarded);
+  renderer_->finish(discarded);
   if (charset_) charset_->finish(discarded);
   stage_.clear();
-  state_ = MarkupState();
 }
 
 }  // namespace sulvaro

@@ -11,19 +11,15 @@
 //   // status == ConvertStatus::kOk, and html holds
 //   // "<P><FONT FACE=\"Noto Sans Devanagari\">भारत</P>\n</FONT>"
 //
-// The input is read as DOS text (io/text_reader.h) in pieces of a line:
-// a line longer than kPieceLimit bytes is rendered in pieces of that
-// size, each as a line of its own (a syllable or a tag that spans a cut
-// is cut too).  Each piece is rendered by the rules of
-// render/line_splitter.h and render/markup.h.  At the end of the page a
-// FONT element left open is closed.  With ConvertOptions::html, the page
-// is converted by the HTML-aware rules of render/html_converter.h
-// instead, whole; with a charset, it declares that character set
+// The input is read as DOS text (io/text_reader.h), in the pieces the
+// mode's renderer asks for (render/page_renderer.h): the line-by-line
+// rules by default, the HTML-aware ones with ConvertOptions::html.  With
+// a charset, the converted page declares that character set
 // (render/charset_filter.h).
 //
-// A converter holds the markup state of the page it converts and its
-// scratch space; it reads the Config, which it does not own, and never
-// changes it, so converters on several threads may share one Config.
+// A converter holds the state of the page it converts and its scratch
+// space; it reads the Config, which it does not own, and never changes
+// it, so converters on several threads may share one Config.
 #ifndef SULVARO_RENDER_PAGE_CONVERTER_H_
 #define SULVARO_RENDER_PAGE_CONVERTER_H_
 
@@ -33,12 +29,11 @@
 #include <string_view>
 
 #include "config/config.h"
+#include "io/byte_buffer.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/charset_filter.h"
-#include "render/html_converter.h"
-#include "iscii/run_converter.h"
-#include "render/markup.h"
+#include "render/page_renderer.h"
 
 namespace sulvaro {
 
@@ -49,7 +44,10 @@ struct ConvertOptions {
 
 enum class ConvertStatus {
   kOk,
-  kRunTooLong,  // a line held a run of kRunLimit bytes or more
+  // A line held a run of kRunLimit bytes or more.  The line mode is fed
+  // pieces of at most 999 bytes, so convert() never meets it; it guards
+  // callers of convert_piece() that hand over longer lines.
+  kRunTooLong,
   kReadError,   // the reader's error() says why
   kWriteError,  // the sink's error() says why
   kStopped,     // the stop flag was raised
@@ -57,9 +55,6 @@ enum class ConvertStatus {
 
 class PageConverter {
  public:
-  // The longest piece of a line that is rendered at once.
-  static constexpr size_t kPieceLimit = 999;
-
   explicit PageConverter(const Config& config, ConvertOptions options = {});
 
   // Converts the whole page that `in` reads onto `out`, finishes it and
@@ -69,40 +64,34 @@ class PageConverter {
   // the next page in every case.
   ConvertStatus convert(TextReader& in, OutputSink& out);
 
-  // Renders one line, or piece of a line, onto `out`.  kRunTooLong, with
-  // nothing of the line written, when it holds a run of kRunLimit bytes
-  // or more (the line-by-line rules only).
-  ConvertStatus convert_line(std::string_view line, OutputSink& out);
+  // Converts the next bytes of the page onto `out`, as convert() hands
+  // them over: a line or piece of a line in the line mode, any bytes in
+  // the HTML-aware mode.  kRunTooLong, with nothing of them written, when
+  // the line mode cannot render them.
+  ConvertStatus convert_piece(std::string_view bytes, OutputSink& out);
 
-  // Closes what the page left open (a FONT element in front of ISCII
-  // text) and starts a fresh page.
+  // Closes what the page left open and starts a fresh page.
   void finish(OutputSink& out);
 
-  const MarkupState& state() const { return state_; }
-
-  // Makes convert() stop, between two lines, once `*stop` is true (set
+  // Makes convert() stop, between two pieces, once `*stop` is true (set
   // from another thread or a signal handler); nullptr for never.
   void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }
 
  private:
   // Where converted text goes: the sink's buffer, or the stage before the
   // charset filter.
-  ByteBuffer& destination(OutputSink& out) {
-    return charset_ ? stage_ : out.buffer();
-  }
+  ByteBuffer& destination(OutputSink& out) { return charset_ ? stage_ : out.buffer(); }
   void pass_on(OutputSink& out);
   void abandon_page();
 
-  const Config& config_;
-  std::unique_ptr<HtmlConverter> html_;
+  std::unique_ptr<PageRenderer> renderer_;
+  const ReadUnit read_unit_;
   std::unique_ptr<CharsetFilter> charset_;
   ByteBuffer stage_;
   const std::atomic<bool>* stop_ = nullptr;
-  MarkupState state_;
-  RunConverter runs_;
   // Lines that the reader cannot hand over where they stand (across its
   // blocks, or with CR bytes) are gathered here; reused for every one.
-  std::string line_;
+  std::string piece_;
 };
 
 }  // namespace sulvaro

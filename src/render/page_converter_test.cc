@@ -6,6 +6,7 @@
 
 #include "fixture_table.h"
 #include "gtest/gtest.h"
+#include "render/line_renderer.h"
 
 namespace sulvaro {
 namespace {
@@ -17,7 +18,7 @@ std::string pieces(const std::string& input) {
   TextReader reader(input);
   std::string scratch, out;
   for (std::string_view line;
-       !(line = reader.next_line(scratch, PageConverter::kPieceLimit)).empty();)
+       !(line = reader.next_line(scratch, LineRenderer::kPieceLimit)).empty();)
     out += std::string(line) + "|";
   return out;
 }
@@ -67,7 +68,6 @@ TEST(PageConverterTest, FinishesEachPageAndStartsAfresh) {
     EXPECT_EQ(convert(same, "<BODY>\n\xb3\n"),
               "<BODY>\n\n<FONT FACE = \"F\">\nk\n");
     EXPECT_EQ(convert(same, "a \xb3\n"), "a <FONT FACE=\"F\">k\n</FONT>");
-    EXPECT_FALSE(two.state().font_open || two.state().head_begun);
   }
 }
 
@@ -76,8 +76,8 @@ TEST(PageConverterTest, RunTooLongWritesNothingOfItsLine) {
   PageConverter converter(config);
   std::string output;
   OutputSink out(output);
-  EXPECT_EQ(converter.convert_line("\xb3\n", out), ConvertStatus::kOk);
-  EXPECT_EQ(converter.convert_line("x" + std::string(1000, '\xb3'), out),
+  EXPECT_EQ(converter.convert_piece("\xb3\n", out), ConvertStatus::kOk);
+  EXPECT_EQ(converter.convert_piece("x" + std::string(1000, '\xb3'), out),
             ConvertStatus::kRunTooLong);
   EXPECT_EQ(output, "<FONT FACE=\"F\">k\n");
 }

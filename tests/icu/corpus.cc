@@ -5,7 +5,7 @@
 
 #include "iscii/byte_class.h"
 #include "iscii/iscii.h"
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 
 namespace sulvaro::testing {
 namespace {

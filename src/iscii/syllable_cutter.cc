@@ -1,4 +1,4 @@
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 
 #include "iscii/byte_class.h"
 #include "iscii/syllable.h"

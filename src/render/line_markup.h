@@ -1,4 +1,5 @@
-// The markup state of a page, and the handling of its text runs.
+// The markup rules of the line-by-line mode: the FONT elements it adds
+// around ISCII text, and what it does with each text run.
 //
 // A text run is a stretch of ASCII text cut out of a line, HTML tags and
 // all, up to and including the line's LF.  append_text_run() appends it
@@ -28,9 +29,11 @@
 //   - anything else: the run.
 //
 // One rule per run: "<HTML><HEAD>\n" notes only the document start.  In
-// two-font mode no rule adds a FONT element; the line renderer does.
-#ifndef SULVARO_RENDER_MARKUP_H_
-#define SULVARO_RENDER_MARKUP_H_
+// two-font mode no rule adds a FONT element; the FONT elements around
+// ISCII text are opened by open_font_for_iscii() and closed in front of
+// the next text run.
+#ifndef SULVARO_RENDER_LINE_MARKUP_H_
+#define SULVARO_RENDER_LINE_MARKUP_H_
 
 #include <string>
 #include <string_view>
@@ -54,11 +57,41 @@ struct MarkupState {
   bool form_seen = false;  // a form start tag was noted
 };
 
-// Appends the text run `run` to `out` by the rules above, i-prefixed
-// tags rewritten.
-void append_text_run(const Config& config, std::string_view run,
-                     MarkupState& state, ByteBuffer& out);
+class LineMarkup {
+ public:
+  // Keeps a reference to `config`, which must outlive it.
+  explicit LineMarkup(const Config& config);
+
+  // Called in front of each ISCII run: opens a FONT element when none is
+  // open in two-font mode, or, in either mode, while neither head nor
+  // body has begun; opening it marks both as begun.
+  //   -> "<FONT FACE=\"F\">"
+  void open_font_for_iscii(ByteBuffer& out) {
+    if ((!state_.font_open && !same_font_) || (!state_.body_begun && !state_.head_begun)) {
+      state_.font_open = state_.body_begun = state_.head_begun = true;
+      out += font_start_;
+    }
+  }
+
+  // Appends the text run `run` to `out` by the rules above, i-prefixed
+  // tags rewritten; in two-font mode an open FONT element is closed in
+  // front of it.
+  void append_text_run(std::string_view run, ByteBuffer& out);
+
+  // Closes a FONT element left open, and starts a fresh page.
+  void finish(ByteBuffer& out);
+
+  const MarkupState& state() const { return state_; }
+
+ private:
+  const bool same_font_;
+  const std::string font_start_;       // in front of ISCII text
+  const std::string head_font_start_;  // after the head start tag
+  const std::string body_font_start_;  // after the body start tag
+  const std::string hidden_field_;
+  MarkupState state_;
+};
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_RENDER_MARKUP_H_
+#endif  // SULVARO_RENDER_LINE_MARKUP_H_

@@ -1,24 +1,16 @@
-#include "config/config_check.h"
+#include "authoring/config_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
+#include "io/ascii.h"
 #include "iscii/byte_class.h"
 #include "iscii/byte_names.h"
 #include "iscii/iscii.h"
-#include "iscii/segment.h"
+#include "iscii/syllable_cutter.h"
 
 namespace sulvaro {
 namespace {
-
-std::string hex(unsigned char b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", b);
-  return text;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Whether the fallback or the cut ever looks `key` up: as a whole
 // syllable, as the tail of one (inside a consonant syllable, after a
@@ -39,20 +31,12 @@ bool ever_looked_up(std::string_view key) {
   return false;
 }
 
-// The value of hex digit `c`, or -1.
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Whether `key` reads as hex text: pairs of hex digits that would all be
 // ISCII bytes, as "B3" or "b3e8".
 bool looks_like_hex(std::string_view key) {
   if (key.size() < 2 || key.size() % 2 != 0) return false;
   for (size_t i = 0; i < key.size(); i += 2) {
-    int high = hex_digit(key[i]), low = hex_digit(key[i + 1]);
+    int high = ascii::hex_value(key[i]), low = ascii::hex_value(key[i + 1]);
     if (high < 0 || low < 0 || high * 16 + low < 0x80) return false;
   }
   return true;
@@ -64,7 +48,7 @@ std::string unusable_key(std::string_view key) {
     return !iscii::is_iscii(static_cast<unsigned char>(c));
   });
   if (ascii) {
-    if (is_blank(key.front()) || is_blank(key.back()))
+    if (ascii::is_blank(key.front()) || ascii::is_blank(key.back()))
       return "has a blank at its edge, which is part of the key: it never "
              "matches";
     if (looks_like_hex(key))
@@ -125,17 +109,12 @@ class Checker {
                              "will name no face");
         return;
       }
-      if (!is_blank(face.front()) && !is_blank(face.back())) return;
+      if (!ascii::is_blank(face.front()) && !ascii::is_blank(face.back())) return;
       std::string message = std::string("the ") + which + " face name '" +
                             face +
                             "' has a blank at its edge, which is part of the "
                             "name: names are compared byte for byte";
-      auto trim = [](std::string s) {
-        while (!s.empty() && is_blank(s.back())) s.pop_back();
-        while (!s.empty() && is_blank(s.front())) s.erase(s.begin());
-        return s;
-      };
-      if (face != other && trim(face) == trim(other))
+      if (face != other && ascii::trim_blanks(face) == ascii::trim_blanks(other))
         message += ", so the two faces differ (two-font mode)";
       spec_finding(line, message);
     };
@@ -161,7 +140,7 @@ class Checker {
     const Punctuation punctuation = parse_punctuation(spec.punctuation_line);
     for (int c = 0; c < 256; ++c) {
       if (!punctuation.test(c) || (c >= 0x21 && c <= 0x7E)) continue;
-      spec_finding(5, "punctuation byte 0x" + hex(c) +
+      spec_finding(5, "punctuation byte 0x" + ascii::hex_byte(c) +
                           (c == 0x7F ? " is not printable ASCII"
                                      : " is outside printable ASCII and never "
                                        "takes effect (only bytes 0x21-0x7F "
@@ -256,7 +235,7 @@ class Checker {
           GlyphTable::kNotFound)
         continue;
       missing += (count++ == 0 ? "" : ", ") + std::string(iscii_name(byte)) +
-                 " (" + hex(byte) + ")";
+                 " (" + ascii::hex_byte(byte) + ")";
     }
     if (count == 0) return;
     findings_.push_back(
@@ -276,31 +255,6 @@ class Checker {
 };
 
 }  // namespace
-
-std::string describe_key(std::string_view key) {
-  std::string shown, names;
-  bool in_quotes = false, all_iscii = true;
-  for (char c : key) {
-    const unsigned char b = c;
-    if (b >= 0x21 && b <= 0x7E && b != '"') {
-      if (!in_quotes) shown += shown.empty() ? "\"" : " \"";
-      in_quotes = true;
-      shown += c;
-      all_iscii = false;
-      continue;
-    }
-    if (in_quotes) shown += '"';
-    in_quotes = false;
-    if (!shown.empty()) shown += ' ';
-    shown += hex(b);
-    all_iscii &= iscii::is_iscii(b);
-    if (!iscii_name(b).empty())
-      names += (names.empty() ? "" : ", ") + std::string(iscii_name(b));
-  }
-  if (in_quotes) shown += '"';
-  if (!all_iscii) return shown;
-  return "<" + shown + ">" + (names.empty() ? "" : " (" + names + ")");
-}
 
 std::vector<Finding> check_config(const std::string& fontspec_path,
                                   const Config& config,

@@ -1,8 +1,9 @@
-#include "render/proof_sheet.h"
+#include "authoring/proof_sheet.h"
 
-#include <cstdio>
 #include <vector>
 
+#include "io/ascii.h"
+#include "io/html_escape.h"
 #include "iscii/byte_class.h"
 #include "iscii/byte_names.h"
 #include "iscii/iscii.h"
@@ -23,20 +24,6 @@ constexpr char16_t kWindows1252[32] = {
 
 constexpr char32_t kDottedCircle = 0x25CC;
 
-std::string escape_html(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // `text` as the inside of a CSS string in a style element.
 std::string css_string(std::string_view text) {
   std::string out;
@@ -55,11 +42,9 @@ std::string css_string(std::string_view text) {
 
 std::string hex_bytes(std::string_view bytes) {
   std::string out;
-  char text[4];
   for (unsigned char b : bytes) {
-    std::snprintf(text, sizeof text, "%02X", b);
     if (!out.empty()) out += ' ';
-    out += text;
+    out += ascii::hex_byte(b);
   }
   return out;
 }
@@ -131,9 +116,7 @@ class ProofSheet {
       unsigned code = b < 0x20 || b == 0x7F ? 0xFFFD
                       : b < 0xA0            ? kWindows1252[b - 0x80]
                                             : b;
-      char text[16];
-      std::snprintf(text, sizeof text, "&#x%X;", code);
-      out += text;
+      out += "&#x" + ascii::hex(code, 1) + ";";
     }
     return out;
   }

@@ -25,8 +25,8 @@
 //
 // The compiled table holds the records sorted by key bytes, one
 // "KEY:GLYPHS" line each, as the program's binary search needs.
-#ifndef SULVARO_CONFIG_TABLE_SOURCE_H_
-#define SULVARO_CONFIG_TABLE_SOURCE_H_
+#ifndef SULVARO_AUTHORING_TABLE_SOURCE_H_
+#define SULVARO_AUTHORING_TABLE_SOURCE_H_
 
 #include <string>
 #include <string_view>
@@ -59,4 +59,4 @@ std::string table_to_source(std::string_view table, std::string_view delimiters,
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_CONFIG_TABLE_SOURCE_H_
+#endif  // SULVARO_AUTHORING_TABLE_SOURCE_H_

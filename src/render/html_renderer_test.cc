@@ -1,4 +1,4 @@
-#include "render/html_converter.h"
+#include "render/html_renderer.h"
 
 #include <string>
 
@@ -21,12 +21,11 @@ Config make_config(const char* roman) {
 
 // The page converted in pieces of `piece` bytes.
 std::string convert(const Config& config, const std::string& page, size_t piece) {
-  RunConverter runs(config.table);
-  HtmlConverter converter(config, runs);
+  HtmlRenderer renderer(config);
   ByteBuffer out;
   for (size_t pos = 0; pos < page.size(); pos += piece)
-    converter.feed(std::string_view(page).substr(pos, piece), out);
-  converter.finish(out);
+    EXPECT_TRUE(renderer.feed(std::string_view(page).substr(pos, piece), out));
+  renderer.finish(out);
   return out.str();
 }
 
@@ -76,7 +75,7 @@ const Case kCases[] = {
      "<FONT FACE=\"F\">" + std::string(3000, 'x') + "kA</FONT>"},
 };
 
-TEST(HtmlConverterTest, Cases) {
+TEST(HtmlRendererTest, Cases) {
   const Config two = make_config("R"), same = make_config("F");
   for (const Case& c : kCases) {
     for (size_t piece : {1u, 5u, 100000u}) {
@@ -86,14 +85,13 @@ TEST(HtmlConverterTest, Cases) {
   }
 }
 
-TEST(HtmlConverterTest, StartsAfreshAfterFinish) {
+TEST(HtmlRendererTest, StartsAfreshAfterFinish) {
   const Config same = make_config("F");
-  RunConverter runs(same.table);
-  HtmlConverter converter(same, runs);
+  HtmlRenderer renderer(same);
   for (int page = 0; page < 2; ++page) {
     ByteBuffer out;
-    converter.feed("<body>\xb3<p>", out);
-    converter.finish(out);
+    EXPECT_TRUE(renderer.feed("<body>\xb3<p>", out));
+    renderer.finish(out);
     EXPECT_EQ(out, "<body><FONT FACE=\"F\">k<p>");
   }
 }

@@ -11,8 +11,8 @@
 //
 // Notes are findings that need not be mistakes (a table may cover part of
 // a script on purpose); they do not make the check fail.
-#ifndef SULVARO_CONFIG_CONFIG_CHECK_H_
-#define SULVARO_CONFIG_CONFIG_CHECK_H_
+#ifndef SULVARO_AUTHORING_CONFIG_CHECK_H_
+#define SULVARO_AUTHORING_CONFIG_CHECK_H_
 
 #include <string>
 #include <vector>
@@ -35,10 +35,6 @@ std::vector<Finding> check_config(const std::string& fontspec_path,
                                   const Config& config,
                                   const LoadReport& report);
 
-// How a key is shown in findings: ISCII bytes in hex with their names,
-// ASCII in quotes, as in <B3 E8> (KA, halant) or "B3".
-std::string describe_key(std::string_view key);
-
 }  // namespace sulvaro
 
-#endif  // SULVARO_CONFIG_CONFIG_CHECK_H_
+#endif  // SULVARO_AUTHORING_CONFIG_CHECK_H_

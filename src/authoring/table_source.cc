@@ -1,14 +1,14 @@
-#include "config/table_source.h"
+#include "authoring/table_source.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "config/config_check.h"
+#include "io/ascii.h"
 #include "config/table_file.h"
 #include "io/text_reader.h"
+#include "iscii/byte_names.h"
 #include "iscii/glyph_table.h"
 #include "iscii/iscii.h"
 #include "iscii/utf8.h"
@@ -23,13 +23,6 @@ struct Piece {
   char32_t value;
 };
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The pieces of `text`, or the reason it cannot be read.
 std::optional<std::string> unescape(std::string_view text,
                                     std::vector<Piece>& pieces) {
@@ -41,7 +34,7 @@ std::optional<std::string> unescape(std::string_view text,
     value = 0;
     if (at + digits > chars.size()) return false;
     for (size_t k = 0; k < digits; ++k) {
-      int digit = chars[at + k] < 0x80 ? hex_value(char(chars[at + k])) : -1;
+      int digit = chars[at + k] < 0x80 ? ascii::hex_value(char(chars[at + k])) : -1;
       if (digit < 0) return false;
       value = value * 16 + digit;
     }
@@ -70,11 +63,7 @@ std::optional<std::string> unescape(std::string_view text,
   return std::nullopt;
 }
 
-std::string hex_escape(unsigned char b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "\\x%02X", b);
-  return text;
-}
+std::string hex_escape(unsigned char b) { return "\\x" + ascii::hex_byte(b); }
 
 // The source's settings, from its directives.
 struct Settings {
@@ -215,9 +204,7 @@ class Compiler {
         return false;
       }
       if (!UnicodeChart(*settings_.script).to_iscii(chars, bytes, bad)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X ", unsigned(chars[bad]));
-        std::string shown = code;
+        std::string shown = "U+" + ascii::hex(chars[bad], 4) + " ";
         append_utf8(shown, chars[bad]);
         error(number, "key: " + shown + " has no ISCII in " +
                           std::string(settings_.script->name));
@@ -306,9 +293,7 @@ std::string source_text(std::u32string_view chars, bool bytes = false) {
       text += hex_escape(static_cast<unsigned char>(c));
     } else if (c == kZeroWidthJoiner || c == kZeroWidthNonJoiner ||
                (c >= 0x80 && c < 0xA0)) {
-      char code[16];
-      std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
-      text += code;
+      text += "\\u" + ascii::hex(c, 4);
     } else {
       append_utf8(text, c);
     }

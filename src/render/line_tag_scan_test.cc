@@ -1,4 +1,4 @@
-#include "render/tag_detectors.h"
+#include "render/line_tag_scan.h"
 
 #include <string>
 

@@ -12,8 +12,8 @@
 // are written as they are; others are taken as the bytes of an 8-bit font
 // and written as the characters a browser reads such bytes as
 // (windows-1252), so that the font draws them.
-#ifndef SULVARO_RENDER_PROOF_SHEET_H_
-#define SULVARO_RENDER_PROOF_SHEET_H_
+#ifndef SULVARO_AUTHORING_PROOF_SHEET_H_
+#define SULVARO_AUTHORING_PROOF_SHEET_H_
 
 #include <string>
 #include <string_view>
@@ -34,4 +34,4 @@ const Script& likely_script(const Config& config);
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_RENDER_PROOF_SHEET_H_
+#endif  // SULVARO_AUTHORING_PROOF_SHEET_H_

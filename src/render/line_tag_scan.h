@@ -18,8 +18,8 @@
 //
 //   "<iHTML>"  ->  " <HTML>"      "</iHTML>"  ->  " </HTML>"
 //   "<iBASE HREF=x>"  ->  " <BASE HREF=x>"
-#ifndef SULVARO_RENDER_TAG_DETECTORS_H_
-#define SULVARO_RENDER_TAG_DETECTORS_H_
+#ifndef SULVARO_RENDER_LINE_TAG_SCAN_H_
+#define SULVARO_RENDER_LINE_TAG_SCAN_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -74,4 +74,4 @@ void rewrite_i_prefixed(char* run, Tag tag, const TagMatch& match);
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_RENDER_TAG_DETECTORS_H_
+#endif  // SULVARO_RENDER_LINE_TAG_SCAN_H_

@@ -1,4 +1,4 @@
-#include "render/line_splitter.h"
+#include "render/line_renderer.h"
 
 #include <string>
 #include <vector>
@@ -23,24 +23,22 @@ Config make_config(const char* roman, const char* punctuation = ",") {
   return config;
 }
 
-std::string render(const Config& config, const std::vector<std::string>& lines,
-                   MarkupState& state) {
+// The rendering of `lines`, then of the page's end.
+std::string render(const Config& config, const std::vector<std::string>& lines) {
   ByteBuffer all;
-  RunConverter runs(config.table);
-  for (const std::string& line : lines)
-    EXPECT_TRUE(render_line(config, line, state, runs, all));
+  LineRenderer renderer(config);
+  for (const std::string& line : lines) EXPECT_TRUE(renderer.feed(line, all));
+  all += "|";
+  renderer.finish(all);
   return all.str();
 }
 
-TEST(RenderLineTest, TwoFontLine) {
-  MarkupState state;
-  EXPECT_EQ(render(make_config("R"), {"\xb3 \xc2, xy \xca\n"}, state),
-            "<FONT FACE=\"F\">k t, </FONT>xy <FONT FACE=\"F\">b\n");
-  EXPECT_TRUE(state.font_open);
-  EXPECT_TRUE(state.head_begun && state.body_begun);
+TEST(LineRendererTest, TwoFontLineLeavesItsFontOpenToThePageEnd) {
+  EXPECT_EQ(render(make_config("R"), {"\xb3 \xc2, xy \xca\n"}),
+            "<FONT FACE=\"F\">k t, </FONT>xy <FONT FACE=\"F\">b\n|</FONT>");
 }
 
-TEST(RenderLineTest, Cases) {
+TEST(LineRendererTest, Cases) {
   struct Case {
     const char* what;
     const char* roman;  // "F" for same-font mode
@@ -75,24 +73,24 @@ TEST(RenderLineTest, Cases) {
        "x\0y\0<FONT FACE=\"F\">k\0t\0</FONT><BODY>\0\n"s},
   };
   for (const Case& c : cases) {
-    MarkupState state;
-    EXPECT_EQ(render(make_config(c.roman, c.punctuation), c.lines, state),
-              c.output)
-        << c.what;
+    const Config config = make_config(c.roman, c.punctuation);
+    LineRenderer renderer(config);
+    ByteBuffer all;
+    for (const std::string& line : c.lines) EXPECT_TRUE(renderer.feed(line, all));
+    EXPECT_EQ(all, c.output) << c.what;
   }
 }
 
-TEST(RenderLineTest, AppendsToTheOutput) {
+TEST(LineRendererTest, AppendsToTheOutput) {
   Config config = make_config("R");
-  MarkupState state;
+  LineRenderer renderer(config);
   ByteBuffer output;
   output += "old";
-  RunConverter runs(config.table);
-  EXPECT_TRUE(render_line(config, "x\n", state, runs, output));
+  EXPECT_TRUE(renderer.feed("x\n", output));
   EXPECT_EQ(output, "oldx\n");
 }
 
-TEST(RenderLineTest, RunsOfAThousandBytesAreRefused) {
+TEST(LineRendererTest, RunsOfAThousandBytesAreRefused) {
   Config config = make_config("R");
   struct Case {
     std::string line;
@@ -104,11 +102,10 @@ TEST(RenderLineTest, RunsOfAThousandBytesAreRefused) {
       {"\xb3 " + std::string(999, 'x') + "\n", false},
   };
   for (const Case& c : cases) {
-    MarkupState state;
+    LineRenderer renderer(config);
     ByteBuffer output;
     output += "before";
-    RunConverter runs(config.table);
-    EXPECT_EQ(render_line(config, c.line, state, runs, output), c.rendered);
+    EXPECT_EQ(renderer.feed(c.line, output), c.rendered);
     if (!c.rendered) {
       EXPECT_EQ(output, "before");  // nothing of the line
     }

@@ -1,6 +1,6 @@
 // Converting a page in the HTML-aware mode (`--html`), which keeps real
-// pages valid where the line-by-line rules of render/line_splitter.h and
-// render/markup.h break them:
+// pages valid where the line-by-line rules of render/line_renderer.h and
+// render/line_text_run.h break them:
 //
 //   - tags are found with attributes, in any letter case, wherever they
 //     stand and however many a line holds (render/html_scanner.h);
@@ -31,8 +31,8 @@
 //     the table's, and the tables have no extended codes;
 //   - lines of any length are converted whole: memory grows with the
 //     longest syllable (and tag), not with the line.
-#ifndef SULVARO_RENDER_HTML_CONVERTER_H_
-#define SULVARO_RENDER_HTML_CONVERTER_H_
+#ifndef SULVARO_RENDER_HTML_RENDERER_H_
+#define SULVARO_RENDER_HTML_RENDERER_H_
 
 #include <cstdint>
 #include <string>
@@ -41,52 +41,60 @@
 
 #include "config/config.h"
 #include "iscii/run_converter.h"
-#include "render/html_scanner.h"
 #include "io/byte_buffer.h"
+#include "render/html_scanner.h"
+#include "render/page_renderer.h"
 
 namespace sulvaro {
 
-class HtmlConverter : private HtmlReceiver {
+class HtmlRenderer final : public PageRenderer, private HtmlReceiver {
  public:
-  // Converts ISCII runs with `runs`, made from config.table, which the
-  // caller keeps alive.
-  HtmlConverter(const Config& config, RunConverter& runs);
+  // The page is read in blocks of this size, whole lines or not.
+  static constexpr size_t kBlockSize = 64 * 1024;
 
-  // Converts the next bytes of the page, appending to `out`.
-  void feed(std::string_view bytes, ByteBuffer& out);
+  // Keeps a reference to `config`, which must outlive it.
+  explicit HtmlRenderer(const Config& config);
 
-  // Ends the page, closing what it left open, and starts afresh.
-  void finish(ByteBuffer& out);
+  ReadUnit read_unit() const override { return {false, kBlockSize}; }
+
+  // Converts the next bytes of the page; always true.
+  bool feed(std::string_view bytes, ByteBuffer& out) override;
+
+  void finish(ByteBuffer& out) override;
 
  private:
   enum class Context { kNone, kText, kOther };
 
-  void text(std::string_view bytes, bool lt_follows) override;
-  void tag(const HtmlTag& tag) override;
-  void other(std::string_view bytes) override;
+  void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
+  void tag(const HtmlTag& tag, ByteBuffer& out) override;
+  void other(std::string_view bytes, ByteBuffer& out) override;
 
-  void scan(std::string_view bytes);
-  void convert(std::string_view bytes, Context context, bool run_ends = false);
-  void end_run();
-  void close_passage();
+  void scan(std::string_view bytes, ByteBuffer& out);
+  void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);
+  bool continue_run(const char*& p, const char* end, Context context, bool run_ends,
+                    ByteBuffer& out);
+  bool fonts_settled(Context context) const;
+  void open_fonts_for_iscii(ByteBuffer& out);
+  void end_run(ByteBuffer& out);
+  void close_passage(ByteBuffer& out);
   // Opens the same-font FONT element, unless it was opened before.
-  void open_body_font() {
-    if (same_font_ && !body_font_started_ && !frameset_) start_body_font();
+  void open_body_font(ByteBuffer& out) {
+    if (same_font_ && !body_font_started_ && !frameset_) start_body_font(out);
   }
-  void start_body_font();
-  void close_body_font_if_balanced();
+  void start_body_font(ByteBuffer& out);
+  void close_body_font_if_balanced(ByteBuffer& out);
   bool font_allowed_here() const;
-  void write_converted(std::string_view bytes);
-  void write_text(std::string_view ascii);
+  void write_converted(std::string_view bytes, ByteBuffer& out);
+  void write_text(std::string_view ascii, ByteBuffer& out);
+  void end_tag(std::string_view name, std::string_view raw, ByteBuffer& out);
 
   const Config& config_;
   const bool same_font_;
   const std::string font_start_;  // <FONT FACE="...">
   const std::string hidden_field_;
   HtmlScanner scanner_;
-  RunConverter& runs_;
+  RunConverter runs_;
   RunStream run_;
-  ByteBuffer* out_ = nullptr;  // while feeding
 
   bool skip_next_byte_ = false;    // the byte after ATR or EXT
   Context run_context_ = Context::kNone;  // of the ISCII run under way
@@ -104,4 +112,4 @@ class HtmlConverter : private HtmlReceiver {
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_RENDER_HTML_CONVERTER_H_
+#endif  // SULVARO_RENDER_HTML_RENDERER_H_

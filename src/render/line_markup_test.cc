@@ -1,4 +1,4 @@
-#include "render/markup.h"
+#include "render/line_markup.h"
 
 #include <string>
 #include <vector>
@@ -16,11 +16,9 @@ Config fonts(const char* indian, const char* roman) {
 }
 
 // The output of a sequence of runs, each handled in turn.
-std::string handle_all(const Config& config,
-                       const std::vector<std::string>& runs,
-                       MarkupState& state) {
+std::string handle_all(LineMarkup& markup, const std::vector<std::string>& runs) {
   ByteBuffer output;
-  for (const std::string& run : runs) append_text_run(config, run, state, output);
+  for (const std::string& run : runs) markup.append_text_run(run, output);
   return output.str();
 }
 
@@ -29,27 +27,27 @@ const char kHidden[] =
     "MAXLENGTH=\"25\"><BR>";
 
 TEST(TextRunTest, SameFontDocument) {
-  MarkupState state;
+  const Config config = fonts("F", "F");
+  LineMarkup markup(config);
   std::string output = handle_all(
-      fonts("F", "F"),
+      markup,
       {"<HTML>\n", "<HEAD>\n", "<TITLE>t</TITLE>\n", "</HEAD>\n", "<BODY>\n",
-       "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"},
-      state);
+       "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"});
   EXPECT_EQ(output,
             "<HTML>\n<HEAD>\n\n<FONT FACE=\"F\">\n<TITLE>t</TITLE>\n"
             "\n</FONT>\n</HEAD>\n<BODY>\n\n<FONT FACE = \"F\">\ntext\n"
             "<HEAD>\n\n</FONT>\n</BODY>\n\n</FONT>\n</HTML>\n"
             "\n</FONT>\n</HEAD>\n");
+  const MarkupState& state = markup.state();
   EXPECT_TRUE(state.document_begun && state.head_begun && state.body_begun);
   EXPECT_FALSE(state.font_open || state.form_seen);
 }
 
 TEST(TextRunTest, TwoFontModeAddsNoFontElements) {
-  MarkupState state;
-  EXPECT_EQ(handle_all(fonts("F", "R"),
-                       {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n",
-                        "</HTML>\n"},
-                       state),
+  const Config config = fonts("F", "R");
+  LineMarkup markup(config);
+  EXPECT_EQ(handle_all(markup, {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n",
+                                "</HTML>\n"}),
             "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
 }
 
@@ -90,8 +88,10 @@ TEST(TextRunTest, OneRulePerRun) {
        false, false, false, true},
   };
   for (const Case& c : cases) {
-    MarkupState state;
-    EXPECT_EQ(handle_all(fonts("F", "F"), c.runs, state), c.output) << c.what;
+    const Config config = fonts("F", "F");
+    LineMarkup markup(config);
+    EXPECT_EQ(handle_all(markup, c.runs), c.output) << c.what;
+    const MarkupState& state = markup.state();
     EXPECT_EQ(state.document_begun, c.html) << c.what;
     EXPECT_EQ(state.head_begun, c.head) << c.what;
     EXPECT_EQ(state.body_begun, c.body) << c.what;

@@ -14,8 +14,8 @@
 //
 // A byte with a nukta form (candrabindu, vowels I, II, vocalic R, danda)
 // takes one following nukta or modifier; every other byte stands alone.
-#ifndef SULVARO_ISCII_SEGMENT_H_
-#define SULVARO_ISCII_SEGMENT_H_
+#ifndef SULVARO_ISCII_SYLLABLE_CUTTER_H_
+#define SULVARO_ISCII_SYLLABLE_CUTTER_H_
 
 #include <string_view>
 
@@ -50,4 +50,4 @@ class SyllableCutter {
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_ISCII_SEGMENT_H_
+#endif  // SULVARO_ISCII_SYLLABLE_CUTTER_H_

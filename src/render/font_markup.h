@@ -1,0 +1,47 @@
+// The markup that carries the Indian face: FONT elements around converted
+// text and the hidden field that forms send it in.  Each mode's strings
+// are built here once, from the face, and nowhere else.
+//
+//   font_start_tag("F")         == "<FONT FACE=\"F\">"
+//   font_start_tag("F", " = ")  == "<FONT FACE = \"F\">"
+//
+// The line-by-line mode writes the face as the font specification file
+// gives it; the HTML-aware mode escapes it first (io/html_escape.h).
+#ifndef SULVARO_RENDER_FONT_MARKUP_H_
+#define SULVARO_RENDER_FONT_MARKUP_H_
+
+#include <string>
+#include <string_view>
+
+namespace sulvaro {
+
+inline constexpr std::string_view kFontEndTag = "</FONT>";
+
+// A FONT start tag naming `face`, with `equals` between FACE and the
+// quoted face.
+inline std::string font_start_tag(std::string_view face, std::string_view equals = "=") {
+  std::string tag = "<FONT FACE";
+  tag += equals;
+  tag += '"';
+  tag += face;
+  tag += "\">";
+  return tag;
+}
+
+// The line-by-line mode's hidden field after a submit button, its blanks
+// and the line break after it as the mode has always written them.
+inline std::string line_mode_hidden_field(std::string_view face) {
+  return "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"" +
+         std::string(face) + "\" MAXLENGTH=\"25\"><BR>";
+}
+
+// The HTML-aware mode's hidden field, right after a form's start tag;
+// `escaped_face` is fit for an attribute value.
+inline std::string html_mode_hidden_field(std::string_view escaped_face) {
+  return "<INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"" + std::string(escaped_face) +
+         "\">";
+}
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_FONT_MARKUP_H_

@@ -1,0 +1,266 @@
+#include "render/html_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "io/ascii.h"
+#include "io/byte_scan.h"
+#include "io/html_escape.h"
+#include "iscii/iscii.h"
+#include "render/font_markup.h"
+#include "render/html_elements.h"
+
+namespace sulvaro {
+namespace {
+
+// More open elements than this are not followed (a page nests far less).
+constexpr size_t kMaxOpenElements = 1024;
+
+bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+HtmlRenderer::HtmlRenderer(const Config& config)
+    : config_(config),
+      same_font_(config.same_font()),
+      font_start_(font_start_tag(escape_html(config.indian_face))),
+      hidden_field_(html_mode_hidden_field(escape_html(config.indian_face))),
+      scanner_(*this),
+      runs_(config.table),
+      run_(runs_) {}
+
+bool HtmlRenderer::feed(std::string_view bytes, ByteBuffer& out) {
+  // ATR and EXT take the byte after them along; the rest goes on.
+  if (skip_next_byte_ && !bytes.empty()) {
+    bytes.remove_prefix(1);
+    skip_next_byte_ = false;
+  }
+  while (!bytes.empty()) {
+    size_t special = bytes.size();
+    for (unsigned char code : {iscii::kAtr, iscii::kExt}) {
+      const void* found = std::memchr(bytes.data(), code, special);
+      if (found != nullptr) special = static_cast<const char*>(found) - bytes.data();
+    }
+    scan(bytes.substr(0, special), out);
+    if (special == bytes.size()) break;
+    if (special + 1 == bytes.size()) {
+      skip_next_byte_ = true;
+      break;
+    }
+    bytes.remove_prefix(special + 2);
+  }
+  return true;
+}
+
+void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {
+  if (!bytes.empty()) scanner_.feed(bytes, out);
+}
+
+void HtmlRenderer::finish(ByteBuffer& out) {
+  scanner_.finish(out);
+  end_run(out);
+  close_passage(out);
+  close_body_font_if_balanced(out);
+  skip_next_byte_ = false;
+  body_font_started_ = body_font_open_ = frameset_ = false;
+  body_font_depth_ = 0;
+  open_elements_.clear();
+}
+
+// Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
+void HtmlRenderer::write_converted(std::string_view bytes, ByteBuffer& out) {
+  if (!scan::any_high(bytes.data(), bytes.size())) {  // as most tags
+    out.append(bytes);
+    return;
+  }
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    out.append(std::string_view(p, ascii_end - p));
+    if (ascii_end == end) break;
+    const FoundRun run = RunConverter::find_run(ascii_end, end);
+    runs_.append(run, out);
+    p = ascii_end + run.bytes.size();
+  }
+}
+
+void HtmlRenderer::end_run(ByteBuffer& out) {
+  if (run_context_ != Context::kNone) run_.end(out);
+  run_context_ = Context::kNone;
+}
+
+void HtmlRenderer::close_passage(ByteBuffer& out) {
+  if (passage_open_) out += kFontEndTag;
+  passage_open_ = false;
+}
+
+void HtmlRenderer::start_body_font(ByteBuffer& out) {
+  out += font_start_;
+  body_font_started_ = body_font_open_ = true;
+  body_font_depth_ = open_elements_.size();
+}
+
+void HtmlRenderer::close_body_font_if_balanced(ByteBuffer& out) {
+  if (body_font_open_ && open_elements_.size() == body_font_depth_) {
+    out += kFontEndTag;
+    body_font_open_ = false;
+  }
+}
+
+// FONT elements stand where text-level markup may: not inside SELECT or
+// OPTION, and not straight inside a table, outside its cells (where a
+// browser moves text out of the table).
+bool HtmlRenderer::font_allowed_here() const {
+  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
+    if (it->flags & kNoFont) return false;
+    if (it->flags & kCell) return true;
+  }
+  return true;
+}
+
+// Whether no FONT element can open or close here: in other bytes, and in
+// text once the same-font element has begun.  Then runs and the bytes
+// between them go straight through.
+bool HtmlRenderer::fonts_settled(Context context) const {
+  return context != Context::kText || (same_font_ && (body_font_started_ || frameset_));
+}
+
+// In front of an ISCII run of text: the body's FONT element, or a
+// passage's.
+void HtmlRenderer::open_fonts_for_iscii(ByteBuffer& out) {
+  open_body_font(out);
+  if (!same_font_ && !passage_open_ && font_allowed_here()) {
+    out += font_start_;
+    passage_open_ = true;
+  }
+}
+
+// Goes on with the run held from the last call, or ends it.  False when
+// the run takes all of [p, end) and may go on further.
+bool HtmlRenderer::continue_run(const char*& p, const char* end, Context context,
+                                bool run_ends, ByteBuffer& out) {
+  if (run_context_ == context) {
+    if (p == end) return false;
+    if (is_iscii(*p)) {
+      const FoundRun run = RunConverter::find_run(p, end);
+      p += run.bytes.size();
+      run_.add(run.bytes, out);
+      if (p == end && !run_ends) return false;
+    }
+  }
+  end_run(out);
+  return true;
+}
+
+// Converts text or other bytes: ISCII runs, which may go on in the next
+// call unless `run_ends`, and the bytes between them.
+void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_ends,
+                           ByteBuffer& out) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  if (run_context_ != Context::kNone && !continue_run(p, end, context, run_ends, out)) return;
+  bool settled = fonts_settled(context);
+  while (p != end) {
+    if (is_iscii(*p)) {
+      const FoundRun run = RunConverter::find_run(p, end);
+      p += run.bytes.size();
+      if (!settled) {
+        open_fonts_for_iscii(out);
+        settled = fonts_settled(context);
+      }
+      if (p != end || run_ends) {
+        runs_.append(run, out);  // whole
+      } else {
+        run_.add(run.bytes, out);  // it may go on in the next call
+        run_context_ = context;
+      }
+    } else if (settled && end - p >= 2 && is_iscii(p[1])) {
+      out.push_back(*p++);  // most often, a blank between two words
+    } else {
+      const char* stop = scan::find_high(p, end);
+      const std::string_view ascii(p, stop - p);
+      p = stop;
+      // Text may close a passage or begin the body.
+      if (context == Context::kText &&
+          (passage_open_ || (same_font_ && !body_font_started_ && !frameset_))) {
+        write_text(ascii, out);
+        settled = fonts_settled(context);
+      } else {
+        out.append(ascii);
+      }
+    }
+  }
+}
+
+// Writes text between ISCII runs: blanks, line ends and listed punctuation
+// keep a passage open; the first other byte closes it, and is content of
+// the body.
+void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
+  size_t kept = 0;
+  while (kept < ascii.size() &&
+         (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
+          config_.punctuation.test(static_cast<unsigned char>(ascii[kept]))))
+    ++kept;
+  out.append(ascii.substr(0, kept));
+  if (kept == ascii.size()) return;
+  close_passage(out);
+  if (!body_font_started_) {
+    size_t blanks = 0;
+    while (kept + blanks < ascii.size() && ascii::is_html_space(ascii[kept + blanks])) ++blanks;
+    out.append(ascii.substr(kept, blanks));
+    kept += blanks;
+    if (kept < ascii.size()) open_body_font(out);
+  }
+  out.append(ascii.substr(kept));
+}
+
+void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out) {
+  convert(bytes, Context::kText, lt_follows, out);
+}
+
+void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
+  if (run_context_ == Context::kText) end_run(out);
+  close_passage(out);
+  convert(bytes, Context::kOther, false, out);
+}
+
+void HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
+  end_run(out);
+  close_passage(out);
+  std::string_view raw = tag.raw;
+  std::string_view name = tag.name;
+  // i-prefixed tags: the bytes before the i move over it, a blank takes
+  // their place.
+  const bool rewrite = tag.end ? name == "ihtml" : (name == "ihtml" || name == "ibase");
+  if (rewrite) {
+    name.remove_prefix(1);
+    out += tag.end ? " </" : " <";
+    raw.remove_prefix(tag.end ? 3 : 2);
+  }
+  if (tag.end) {
+    end_tag(name, raw, out);
+    return;
+  }
+  if (name == "frameset") frameset_ = true;
+  const uint8_t flags = rewrite ? element_flags(name) : tag.flags;
+  if (!(flags & (kInHead | kBeforeBody))) open_body_font(out);
+  write_converted(raw, out);
+  if (!(flags & kVoid) && open_elements_.size() < kMaxOpenElements)
+    open_elements_.push_back({std::string(name), flags});
+  if (name == "body") open_body_font(out);
+  if (name == "form") out += hidden_field_;
+}
+
+// An end tag named `name` (its i gone), whose bytes are `raw`: it closes
+// the innermost open element of its name and those inside it.
+void HtmlRenderer::end_tag(std::string_view name, std::string_view raw, ByteBuffer& out) {
+  if (name == "body" || name == "html") close_body_font_if_balanced(out);
+  write_converted(raw, out);
+  auto open = std::find_if(open_elements_.rbegin(), open_elements_.rend(),
+                           [&](const OpenElement& e) { return e.name == name; });
+  if (open != open_elements_.rend())
+    open_elements_.erase(std::next(open).base(), open_elements_.end());
+}
+
+}  // namespace sulvaro

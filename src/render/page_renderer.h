@@ -1,0 +1,50 @@
+// What every output mode implements: the rules that turn the bytes of a
+// page into the bytes of the converted page.  PageConverter
+// (render/page_converter.h) reads the page, hands it to the renderer of
+// the mode it was asked for, and writes what comes back; the modes are
+//
+//   LineRenderer  (render/line_renderer.h)  line by line, the default
+//   HtmlRenderer  (render/html_renderer.h)  HTML-aware, --html
+//
+// A renderer holds the state of the page it converts and its scratch
+// space, and reads the Config it was made from without changing it.
+//
+// Adding a mode: a class deriving from PageRenderer in a file of its own,
+// and one line in make_renderer() (render/page_converter.cc).
+#ifndef SULVARO_RENDER_PAGE_RENDERER_H_
+#define SULVARO_RENDER_PAGE_RENDERER_H_
+
+#include <cstddef>
+#include <string_view>
+
+#include "io/byte_buffer.h"
+
+namespace sulvaro {
+
+// How a renderer wants the page handed to it.
+struct ReadUnit {
+  // Lines, each with its LF, a line longer than `limit` bytes in pieces
+  // of that size, each rendered as a line of its own; else blocks of at
+  // most `limit` bytes, cut anywhere.
+  bool whole_lines;
+  size_t limit;
+};
+
+class PageRenderer {
+ public:
+  virtual ~PageRenderer() = default;
+
+  virtual ReadUnit read_unit() const = 0;
+
+  // Renders the next bytes of the page onto `out`.  False, with nothing
+  // of `bytes` written, when the mode cannot render them (the line mode's
+  // run of kRunLimit bytes or more); the page is then cut short.
+  [[nodiscard]] virtual bool feed(std::string_view bytes, ByteBuffer& out) = 0;
+
+  // Ends the page, closing what it left open, and starts a fresh one.
+  virtual void finish(ByteBuffer& out) = 0;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_PAGE_RENDERER_H_
