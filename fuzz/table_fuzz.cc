@@ -53,8 +53,7 @@ size_t lines_in(std::string_view bytes) {
 
 void check_checker(std::string_view fontspec, std::string_view table) {
   LoadReport report;
-  report.want_table_lines = true;
-  const Config config = parse_config(fontspec, table, &report);
+  const Config config = parse_config(fontspec, table, &report, {.keep_table_lines = true});
   for (const Finding& finding : check_config("x.fontspec", config, report)) {
     const std::string_view file = finding.file == "x.fontspec" ? fontspec : table;
     require(finding.line <= lines_in(file), "a finding names a line the file has");

@@ -104,7 +104,8 @@ class ProofSheet {
                GlyphTable::kNotFound;
   }
 
-  // The glyph text of `syllable` as HTML.
+  // `glyphs` as HTML: as they are when the table is UTF-8, else each byte
+  // as the character a browser reads an 8-bit page's byte as.
   std::string glyphs_html(std::string_view glyphs) const {
     if (utf8_glyphs_) return escape_html(glyphs);
     std::string out;

@@ -85,8 +85,7 @@ class Compiler {
       std::string_view line = source.substr(pos, end - pos);
       pos = end + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
-        line.remove_prefix(1);
+      while (!line.empty() && ascii::is_blank(line.front())) line.remove_prefix(1);
       if (line.empty() || line.front() == '#') continue;
       if (!directive(number + 1, line)) entries.emplace_back(number + 1, line);
     }
@@ -109,17 +108,11 @@ class Compiler {
 
   // Takes `line` as a directive if it is one; false for an entry.
   bool directive(size_t number, std::string_view line) {
-    const unsigned char first = line.front();
-    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
-      return false;
+    if (!ascii::is_letter(line.front())) return false;
     size_t colon = line.find(':');
     std::string_view name = line.substr(0, colon), value;
     if (colon != std::string_view::npos) {
-      value = line.substr(colon + 1);
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-        value.remove_prefix(1);
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-        value.remove_suffix(1);
+      value = ascii::trim_blanks(line.substr(colon + 1));
     }
     if (colon == std::string_view::npos ||
         (name != "script" && name != "glyphs" && name != "delimiter")) {
@@ -160,7 +153,7 @@ class Compiler {
     // A '#' after a blank starts a comment.
     for (size_t hash = line.find('#'); hash != std::string_view::npos;
          hash = line.find('#', hash + 1)) {
-      if (hash > 0 && (line[hash - 1] == ' ' || line[hash - 1] == '\t')) {
+      if (hash > 0 && ascii::is_blank(line[hash - 1])) {
         line = line.substr(0, hash);
         break;
       }
@@ -168,13 +161,7 @@ class Compiler {
     size_t key_end = line.find_first_of(" \t");
     std::string_view key_text = line.substr(0, key_end), glyph_text;
     if (key_end != std::string_view::npos) {
-      glyph_text = line.substr(key_end);
-      while (!glyph_text.empty() &&
-             (glyph_text.front() == ' ' || glyph_text.front() == '\t'))
-        glyph_text.remove_prefix(1);
-      while (!glyph_text.empty() &&
-             (glyph_text.back() == ' ' || glyph_text.back() == '\t'))
-        glyph_text.remove_suffix(1);
+      glyph_text = ascii::trim_blanks(line.substr(key_end));
     }
     std::string key, glyphs;
     if (!read_key(number, key_text, key) || !read_glyphs(number, glyph_text, glyphs))

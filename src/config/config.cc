@@ -17,7 +17,7 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // Opens `path` for reading, or records why it cannot be opened.
 File open_file(const std::string& path, std::optional<LoadError>& error) {
   File file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (file == nullptr) error = LoadError{path, errno};
+  if (file == nullptr) error = LoadError{LoadError::Kind::kSystem, path, errno};
   return file;
 }
 
@@ -28,10 +28,12 @@ File open_file(const std::string& path, std::optional<LoadError>& error) {
 File open_table(const std::string& table_path, const std::string& fontspec_path,
                 std::optional<LoadError>& error, std::string& opened) {
   opened = table_path;
+  if (table_path.empty()) {
+    error = LoadError{LoadError::Kind::kEmptyTablePath, "", 0};
+    return File(nullptr, std::fclose);
+  }
   File file = open_file(table_path, error);
-  if (file != nullptr || error->error_number != ENOENT ||
-      table_path.empty() || table_path[0] == '/')
-    return file;
+  if (file != nullptr || error->error_number != ENOENT || table_path[0] == '/') return file;
   std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
   if (folder.empty()) return file;
   std::optional<LoadError> beside_error;
@@ -53,11 +55,17 @@ void apply_font_spec(const FontSpec& spec, Config& config) {
 }  // namespace
 
 std::string LoadError::message() const {
+  switch (kind) {
+    case Kind::kSystem: break;
+    case Kind::kEmptyTablePath: return path + ": " + error_text(ENOENT);
+    case Kind::kTableTooLarge: return path + ": " + error_text(EFBIG);
+  }
   return path + ": " + error_text(error_number);
 }
 
 std::optional<LoadError> load_config(const std::string& fontspec_path,
-                                     Config& config, LoadReport* report) {
+                                     Config& config, LoadReport* report,
+                                     LoadOptions options) {
   LoadReport own_report;
   if (report == nullptr) report = &own_report;
   std::optional<LoadError> error;
@@ -67,7 +75,8 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
     if (file == nullptr) return error;
     TextReader reader(file.get());
     spec = read_font_spec(reader);
-    if (reader.error() != 0) return LoadError{fontspec_path, reader.error()};
+    if (reader.error() != 0)
+      return LoadError{LoadError::Kind::kSystem, fontspec_path, reader.error()};
     report->spec_cut_at = reader.cut_at();
   }
   apply_font_spec(spec, config);
@@ -83,15 +92,16 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   if (!size_error && file_size <= (uintmax_t{256} << 20)) config.table.reserve(file_size);
   TextReader reader(file.get());
   if (!read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
-                        report->want_table_lines ? &report->table_lines : nullptr))
-    return LoadError{spec.table_path, EFBIG};
-  if (reader.error() != 0) return LoadError{spec.table_path, reader.error()};
+                        options.keep_table_lines ? &report->table_lines : nullptr))
+    return LoadError{LoadError::Kind::kTableTooLarge, spec.table_path, 0};
+  if (reader.error() != 0)
+    return LoadError{LoadError::Kind::kSystem, spec.table_path, reader.error()};
   report->table_cut_at = reader.cut_at();
   return std::nullopt;
 }
 
 Config parse_config(std::string_view fontspec, std::string_view table,
-                    LoadReport* report) {
+                    LoadReport* report, LoadOptions options) {
   LoadReport own_report;
   if (report == nullptr) report = &own_report;
   Config config;
@@ -103,7 +113,7 @@ Config parse_config(std::string_view fontspec, std::string_view table,
   TextReader table_reader(table);
   read_glyph_table(table_reader, parse_delimiters(report->spec.delimiter_line),
                    config.table,
-                   report->want_table_lines ? &report->table_lines : nullptr);
+                   options.keep_table_lines ? &report->table_lines : nullptr);
   report->table_cut_at = table_reader.cut_at();
   return config;
 }

@@ -35,21 +35,34 @@ struct Config {
   bool same_font() const { return indian_face == roman_face; }
 };
 
-// A configuration file that could not be opened or read.
+// Why a configuration could not be loaded.
 struct LoadError {
-  std::string path;  // as the font specification file or the caller gave it
-  int error_number;  // the errno value
+  enum class Kind {
+    kSystem,          // a file could not be opened or read: error_number says why
+    kEmptyTablePath,  // the font specification file names no table file
+    kTableTooLarge,   // the table's keys and glyphs take 4 GiB or more
+  };
+  Kind kind = Kind::kSystem;
+  std::string path;  // the file, as the font specification file or the
+                     // caller gave it ("" for kEmptyTablePath)
+  int error_number = 0;  // the errno value, for kSystem
 
-  // "PATH: the system's text for the error", as perror writes it.
+  // "PATH: the system's text for the error", as perror writes it after a
+  // failed fopen(): an empty table path reads ": No such file or
+  // directory", a table too large "PATH: File too large".
   std::string message() const;
+};
+
+// What to keep while loading, beyond the configuration.
+struct LoadOptions {
+  bool keep_table_lines = false;  // LoadReport::table_lines, for the checker
 };
 
 // What the loading saw, for reports and the checker.
 struct LoadReport {
   FontSpec spec;           // the five lines as read
   std::string table_file;  // the table file opened (maybe found beside)
-  bool want_table_lines = false;
-  TableLines table_lines;  // when wanted
+  TableLines table_lines;  // with LoadOptions::keep_table_lines
   // Where a 0x1A byte cut each file short (TextReader::cut_at()), or -1.
   int64_t spec_cut_at = -1;
   int64_t table_cut_at = -1;
@@ -64,14 +77,15 @@ struct LoadReport {
 // incomplete.
 std::optional<LoadError> load_config(const std::string& fontspec_path,
                                      Config& config,
-                                     LoadReport* report = nullptr);
+                                     LoadReport* report = nullptr,
+                                     LoadOptions options = {});
 
 // The configuration from the bytes of a font specification file and of a
 // table file, read with the same rules as the files; the table path on
 // the font specification file's third line is not used.  `report`, if
 // given, is filled as load_config() fills it.
 Config parse_config(std::string_view fontspec, std::string_view table,
-                    LoadReport* report = nullptr);
+                    LoadReport* report = nullptr, LoadOptions options = {});
 
 }  // namespace sulvaro
 

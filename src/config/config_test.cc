@@ -38,19 +38,22 @@ TEST(LoadConfigTest, FacesAreComparedByteForByte) {
 TEST(LoadConfigTest, ReturnsTheFileThatCannotBeUsed) {
   TempFile two_lines("A\nB\n");
   TempFile no_table("A\nB\nno/such.table\n");
+  using Kind = LoadError::Kind;
   struct Case {
     std::string path, message;
+    Kind kind;
   } cases[] = {
-      {"no/such/file", "no/such/file: No such file or directory"},
-      {"/", "/: Is a directory"},
-      {two_lines.path(), ": No such file or directory"},  // empty table path
-      {no_table.path(), "no/such.table: No such file or directory"},
+      {"no/such/file", "no/such/file: No such file or directory", Kind::kSystem},
+      {"/", "/: Is a directory", Kind::kSystem},
+      {two_lines.path(), ": No such file or directory", Kind::kEmptyTablePath},
+      {no_table.path(), "no/such.table: No such file or directory", Kind::kSystem},
   };
   for (const Case& c : cases) {
     Config config;
     std::optional<LoadError> error = load_config(c.path, config);
     ASSERT_TRUE(error.has_value()) << c.path;
     EXPECT_EQ(error->message(), c.message);
+    EXPECT_EQ(error->kind, c.kind) << c.path;
   }
 }
 

@@ -66,8 +66,11 @@ int convert_to_standard_output(const Config& config, const Options& options) {
     switch (converted) {
       case ConvertStatus::kOk:
         break;
-      case ConvertStatus::kRunTooLong:  // only a line loop that passed the
-                                        // piece limit could meet it
+      case ConvertStatus::kRunTooLong:
+        // Never met here: convert() hands the line mode pieces of 999
+        // bytes.  Kept so that the status is handled as it always was, with
+        // the message older versions wrote on standard output, word for
+        // word, since scripts look for it there.
         out.append("Buffer size exceeded 1000\n Exiting ...\n");
         if (out.flush()) return 1;
         [[fallthrough]];
@@ -137,6 +140,8 @@ int run_command_line(int argc, char** argv) {
   }
   switch (options.action) {
     case Options::Action::kUsage:
+      // The usage line and status of the filter's first versions, byte
+      // for byte (the name it had then included): scripts test for them.
       return print("Usage : sulvaro.out <map_file_path>\n", 255);
     case Options::Action::kHelp:
       return print(kHelpText, 0);
@@ -156,9 +161,9 @@ int run_command_line(int argc, char** argv) {
   }
   Config config;
   LoadReport load_report;
-  load_report.want_table_lines = options.action == Options::Action::kCheck;
   const std::optional<LoadError> load_error =
-      load_config(options.fontspec, config, &load_report);
+      load_config(options.fontspec, config, &load_report,
+                  {.keep_table_lines = options.action == Options::Action::kCheck});
   // A 0x1A byte that cut a file short may be why the rest fails.
   if (load_report.spec_cut_at >= 0 && options.action != Options::Action::kCheck)
     report(cut_warning(options.fontspec, load_report.spec_cut_at, "file", "read"));
@@ -166,7 +171,7 @@ int run_command_line(int argc, char** argv) {
     report(cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
   if (load_error) {
     report(load_error->message());
-    if (load_error->path.empty() && !options.fontspec.empty())  // the table's
+    if (load_error->kind == LoadError::Kind::kEmptyTablePath)
       report("sulvaro: " + options.fontspec +
              ": the third line, the table file's path, is empty");
     return 1;

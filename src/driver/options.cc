@@ -1,7 +1,10 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
+
+#include "io/ascii.h"
 
 namespace sulvaro {
 
@@ -52,8 +55,8 @@ namespace {
 // Parses a whole number from 1 to 1024.
 bool parse_jobs(std::string_view text, int& jobs) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  return error == std::errc() && end == text.data() + text.size() &&
-         jobs >= 1 && jobs <= 1024;
+  return error == std::errc() && end == text.data() + text.size() && jobs >= 1 &&
+         jobs <= 1024;
 }
 
 std::vector<std::string> split_suffixes(std::string_view list) {
@@ -67,13 +70,142 @@ std::vector<std::string> split_suffixes(std::string_view list) {
   return suffixes;
 }
 
+bool is_charset_name(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '_' || c == '.' ||
+           c == ':';
+  });
+}
+
+// An option: its names, whether it takes a value, and what it does to
+// the options; false, with the reason in `error`, for a wrong value.
+struct OptionSpec {
+  const char* short_name;  // "-o", or nullptr
+  const char* long_name;   // "--output"
+  bool takes_value;
+  bool (*apply)(const std::string& name, const std::string& value, Options& options,
+                std::string& error);
+};
+
+using Action = Options::Action;
+
+const OptionSpec kOptionSpecs[] = {
+    {"-h", "--help", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.action = Action::kHelp;
+       return true;
+     }},
+    {nullptr, "--version", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.action = Action::kVersion;
+       return true;
+     }},
+    {nullptr, "--check", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.action = Action::kCheck;
+       return true;
+     }},
+    {nullptr, "--proof", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.action = Action::kProof;
+       return true;
+     }},
+    {nullptr, "--html", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.html = true;
+       return true;
+     }},
+    {nullptr, "--charset", true,
+     [](const std::string&, const std::string& value, Options& o, std::string& error) {
+       if (!is_charset_name(value)) {
+         error = "option '--charset' needs a character set name, not '" + value + "'";
+         return false;
+       }
+       o.charset = value;
+       return true;
+     }},
+    {nullptr, "--script", true,
+     [](const std::string&, const std::string& value, Options& o, std::string&) {
+       o.script = value;
+       return true;
+     }},
+    {"-o", "--output", true,
+     [](const std::string& name, const std::string& value, Options& o, std::string& error) {
+       if (value.empty()) {
+         error = "option '" + name + "' needs a folder";
+         return false;
+       }
+       o.output_folder = value;
+       return true;
+     }},
+    {"-j", "--jobs", true,
+     [](const std::string& name, const std::string& value, Options& o, std::string& error) {
+       if (parse_jobs(value, o.jobs)) return true;
+       error = "option '" + name + "' needs a number from 1 to 1024, not '" + value + "'";
+       return false;
+     }},
+    {nullptr, "--suffixes", true,
+     [](const std::string&, const std::string& value, Options& o, std::string& error) {
+       o.suffixes = split_suffixes(value);
+       if (!o.suffixes.empty()) return true;
+       error = "option '--suffixes' needs at least one suffix";
+       return false;
+     }},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (name == spec.long_name || (spec.short_name != nullptr && name == spec.short_name))
+      return &spec;
+  }
+  return nullptr;
+}
+
+// An option as written: "--name=value", "--name", "-xvalue" or "-x".
+struct WrittenOption {
+  std::string name, value;
+  bool has_value = false;
+};
+
+WrittenOption split_option(const std::string& arg) {
+  if (arg.compare(0, 2, "--") == 0) {
+    const size_t equals = arg.find('=');
+    if (equals == std::string::npos) return {arg, "", false};
+    return {arg.substr(0, equals), arg.substr(equals + 1), true};
+  }
+  if (arg.size() > 2) return {arg.substr(0, 2), arg.substr(2), true};
+  return {arg, "", false};
+}
+
+// What the operands and the action say together; false with the reason.
+bool check_operands(const std::vector<std::string>& operands, Options& options,
+                    std::string& error) {
+  if (operands.empty()) {
+    error = "missing font specification file";
+    return false;
+  }
+  options.fontspec = operands.front();
+  options.inputs.assign(operands.begin() + 1, operands.end());
+  const bool converting = options.action == Action::kConvert;
+  if (!converting && !options.inputs.empty()) {
+    error = "unexpected argument '" + options.inputs.front() + "'";
+    return false;
+  }
+  if (!options.output_folder.empty() && (!converting || options.inputs.empty())) {
+    error = converting ? "option '-o' needs files or folders to convert"
+                       : "option '-o' goes with converting files";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& args, Options& options,
                    std::string& error) {
   options = Options();
   if (args.empty()) return true;  // the usage message
-  options.action = Options::Action::kConvert;
+  options.action = Action::kConvert;
   std::vector<std::string> operands;
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -86,104 +218,28 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
       options_ended = true;
       continue;
     }
-    // The option's name, and its value when it came attached.
-    std::string name = arg, value;
-    bool has_value = false;
-    if (arg.compare(0, 2, "--") == 0) {
-      if (size_t equals = arg.find('='); equals != std::string::npos) {
-        name = arg.substr(0, equals);
-        value = arg.substr(equals + 1);
-        has_value = true;
-      }
-    } else if (arg.size() > 2) {
-      name = arg.substr(0, 2);
-      value = arg.substr(2);
-      has_value = true;
-    }
-    auto take_value = [&]() {
-      if (has_value) return true;
-      if (i + 1 == args.size()) {
-        error = "option '" + name + "' needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    auto no_value = [&]() {
-      if (has_value) error = "option '" + name + "' takes no value";
-      return !has_value;
-    };
-    if (name == "-h" || name == "--help") {
-      if (!no_value()) return false;
-      options.action = Options::Action::kHelp;
-      return true;
-    } else if (name == "--version") {
-      if (!no_value()) return false;
-      options.action = Options::Action::kVersion;
-      return true;
-    } else if (name == "--check" || name == "--proof") {
-      if (!no_value()) return false;
-      options.action = name == "--check" ? Options::Action::kCheck
-                                         : Options::Action::kProof;
-    } else if (name == "--html") {
-      if (!no_value()) return false;
-      options.html = true;
-    } else if (name == "--charset") {
-      if (!take_value()) return false;
-      if (value.empty() ||
-          value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                  "0123456789-_.:") != std::string::npos) {
-        error = "option '--charset' needs a character set name, not '" + value + "'";
-        return false;
-      }
-      options.charset = value;
-    } else if (name == "--script") {
-      if (!take_value()) return false;
-      options.script = value;
-    } else if (name == "-o" || name == "--output") {
-      if (!take_value()) return false;
-      if (value.empty()) {
-        error = "option '" + name + "' needs a folder";
-        return false;
-      }
-      options.output_folder = value;
-    } else if (name == "-j" || name == "--jobs") {
-      if (!take_value()) return false;
-      if (!parse_jobs(value, options.jobs)) {
-        error = "option '" + name + "' needs a number from 1 to 1024, not '" +
-                value + "'";
-        return false;
-      }
-    } else if (name == "--suffixes") {
-      if (!take_value()) return false;
-      options.suffixes = split_suffixes(value);
-      if (options.suffixes.empty()) {
-        error = "option '--suffixes' needs at least one suffix";
-        return false;
-      }
-    } else {
+    WrittenOption written = split_option(arg);
+    const OptionSpec* spec = find_option(written.name);
+    if (spec == nullptr) {
       error = "unknown option '" + arg + "'";
       return false;
     }
+    if (!spec->takes_value && written.has_value) {
+      error = "option '" + written.name + "' takes no value";
+      return false;
+    }
+    if (spec->takes_value && !written.has_value) {
+      if (i + 1 == args.size()) {
+        error = "option '" + written.name + "' needs a value";
+        return false;
+      }
+      written.value = args[++i];
+    }
+    if (!spec->apply(written.name, written.value, options, error)) return false;
+    // Help and the version are all that is done, whatever follows.
+    if (options.action == Action::kHelp || options.action == Action::kVersion) return true;
   }
-
-  if (operands.empty()) {
-    error = "missing font specification file";
-    return false;
-  }
-  options.fontspec = operands.front();
-  options.inputs.assign(operands.begin() + 1, operands.end());
-  const bool converting = options.action == Options::Action::kConvert;
-  if (!converting && !options.inputs.empty()) {
-    error = "unexpected argument '" + options.inputs.front() + "'";
-    return false;
-  }
-  if (!options.output_folder.empty() && (!converting || options.inputs.empty())) {
-    error = converting ? "option '-o' needs files or folders to convert"
-                       : "option '-o' goes with converting files";
-    return false;
-  }
-  return true;
+  return check_operands(operands, options, error);
 }
 
 }  // namespace sulvaro

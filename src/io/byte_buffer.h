@@ -14,6 +14,7 @@
 #ifndef SULVARO_IO_BYTE_BUFFER_H_
 #define SULVARO_IO_BYTE_BUFFER_H_
 
+#include <cassert>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -48,7 +49,8 @@ class ByteBuffer {
 
   // Drops the bytes from `size` on (a size no larger than the present).
   void truncate(size_t size) {
-    if (size < size_) size_ = size;
+    assert(size <= size_);
+    size_ = size;
   }
 
   void reserve(size_t capacity) {
@@ -79,6 +81,7 @@ class ByteBuffer {
   // `Block` bytes must be readable.
   template <size_t Block = kShortBlock>
   void append_short(const char* bytes, size_t count) {
+    assert(count <= Block);
     if (capacity_ - size_ < Block) grow(size_ + Block);
     std::memcpy(data_.get() + size_, bytes, Block);
     size_ += count;

@@ -12,6 +12,7 @@
 #define SULVARO_IO_BYTE_SCAN_H_
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,7 @@ T load(const char* p) {
 // bytes above them; with two loads that overlap, or three bytes.
 //   pack_bytes("\xb3\xda", 2) == 0xdab3 (where words are little-endian)
 inline uint64_t pack_bytes(const char* p, size_t n) {
+  assert(n >= 1 && n <= 8);
   if (n >= 4) {
     return load<uint32_t>(p) | uint64_t{load<uint32_t>(p + n - 4)} << 8 * (n - 4);
   }
@@ -53,6 +55,7 @@ constexpr uint64_t has_high_or_zero(uint64_t word) {
 // The first byte in [p, end) that `mask` wants, or end.
 template <typename Mask>
 const char* find_first(const char* p, const char* end, Mask mask) {
+  assert(p <= end);
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 8; p += 8) {
       if (uint64_t found = mask(load<uint64_t>(p))) return p + std::countr_zero(found) / 8;

@@ -19,6 +19,7 @@
 #define SULVARO_ISCII_RUN_CONVERTER_H_
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "io/byte_buffer.h"
 #include "io/byte_scan.h"
 #include "iscii/glyph_table.h"
+#include "iscii/iscii.h"
 #include "iscii/key_hash.h"
 #include "iscii/syllable_cutter.h"
 
@@ -88,6 +90,7 @@ class RunConverter {
   // The ISCII run that starts at `p` (an ISCII byte): up to the first byte
   // below 0x80, or `end`.
   static FoundRun find_run(const char* p, const char* end) {
+    assert(p < end && iscii::is_iscii(static_cast<unsigned char>(*p)));
     // Most runs are words of a few bytes: one load finds where such a run
     // ends and makes its key.
     const uint64_t key = end - p >= 8 ? scan::short_high_run(p) : 0;
@@ -99,12 +102,14 @@ class RunConverter {
   // lowest, then zero bytes (no ISCII byte is zero).  The cache compares
   // it whole.
   static uint64_t pack_short_run(std::string_view run) {
+    assert(!run.empty() && run.size() < 8);
     return scan::pack_bytes(run.data(), run.size());
   }
 
   // append() of a run of one to seven bytes, with `packed` its
   // pack_short_run().
   void append_short(std::string_view run, uint64_t packed, ByteBuffer& out) {
+    assert(run.size() < 8 && packed == pack_short_run(run));
 #ifndef SULVARO_PLAIN_LOOKUP
     RunSlot& slot = runs_[(packed * 0x9E3779B97F4A7C15u) >> (64 - kRunSlotBits)];
     if (scan::load<uint64_t>(slot.run) == packed) {
@@ -148,6 +153,7 @@ class RunConverter {
   // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
   // with loads of fixed sizes, which overlap.
   static bool equal_short(const char* a, const char* b, size_t n) {
+    assert(n <= 32);
     using scan::load;
     auto same = [&](size_t at, auto word) {
       return load<decltype(word)>(a + at) == load<decltype(word)>(b + at);

@@ -1,11 +1,14 @@
 #include "iscii/syllable.h"
 
+#include <cassert>
+
 #include "iscii/byte_class.h"
 
 namespace sulvaro {
 
 void append_syllable_glyphs(std::string_view syllable, const GlyphTable& table,
                             ByteBuffer& out) {
+  assert(!syllable.empty());
   size_t record = table.find(syllable);
   if (record != GlyphTable::kNotFound) {
     out += table.glyphs(record);

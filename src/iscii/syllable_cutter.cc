@@ -1,11 +1,15 @@
 #include "iscii/syllable_cutter.h"
 
+#include <cassert>
+
 #include "iscii/byte_class.h"
 #include "iscii/syllable.h"
 
 namespace sulvaro {
 
 size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
+  // A syllable under way is asked for again with its bytes and more.
+  assert(run.size() >= length_);
   // Whether the byte at `i` is not known yet.
   auto unknown = [&](size_t i) { return i >= run.size() && !run_ended; };
   auto class_at = [&](size_t i) {

@@ -63,7 +63,6 @@ struct TagScan {
 };
 
 // The first place of each tag in `run`, which is shorter than 4 GiB.
-
 TagScan scan_tags(std::string_view run);
 
 // Whether "SUBMIT" stands in `run`, in any letter case.
