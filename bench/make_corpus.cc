@@ -36,10 +36,9 @@ const Weighted kConsonants[] = {
     {"\xb9", 0.4}, {"\xc9", 0.4}, {"\xb6", 0.3}, {"\xbe", 0.3}, {"\xc0", 0.3},
     {"\xbb", 0.2}, {"\xb7", 0.1}, {"\xbc", 0.1}};
 // Vowel signs, the inherent vowel ("") the commonest.
-const Weighted kSigns[] = {
-    {"", 35.0},    {"\xda", 20.0}, {"\xe1", 10.0}, {"\xdb", 8.0}, {"\xdc", 7.0},
-    {"\xe5", 5.0}, {"\xdd", 4.0},  {"\xe2", 3.0},  {"\xde", 1.5}, {"\xe6", 1.0},
-    {"\xdf", 0.5}};
+const Weighted kSigns[] = {{"", 35.0},    {"\xda", 20.0}, {"\xe1", 10.0}, {"\xdb", 8.0},
+                           {"\xdc", 7.0}, {"\xe5", 5.0},  {"\xdd", 4.0},  {"\xe2", 3.0},
+                           {"\xde", 1.5}, {"\xe6", 1.0},  {"\xdf", 0.5}};
 const Weighted kVowels[] = {{"\xa4", 5.0}, {"\xa5", 2.0}, {"\xa6", 2.0},
                             {"\xa8", 1.5}, {"\xac", 1.5}, {"\xa7", 0.5},
                             {"\xad", 0.5}, {"\xb0", 0.5}, {"\xa9", 0.3}};
@@ -68,7 +67,9 @@ class Generator {
     }
     std::string out =
         "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-        "charset=x-iscii-de\">\n<TITLE>" + words(5) + "</TITLE>\n</HEAD>\n"
+        "charset=x-iscii-de\">\n<TITLE>" +
+        words(5) +
+        "</TITLE>\n</HEAD>\n"
         "<BODY BGCOLOR=\"#FFFFFF\">\n";
     while (out.size() < bytes) {
       int kind = random_() % 20;
@@ -132,8 +133,8 @@ class Generator {
   }
   const std::string& common_word() {
     double x = std::uniform_real_distribution<double>(0, cumulative_.back())(random_);
-    size_t rank = std::lower_bound(cumulative_.begin(), cumulative_.end(), x) -
-                  cumulative_.begin();
+    size_t rank =
+        std::lower_bound(cumulative_.begin(), cumulative_.end(), x) - cumulative_.begin();
     return vocabulary_[std::min(rank, vocabulary_.size() - 1)];
   }
   std::string words(int count) {
@@ -159,7 +160,8 @@ std::string table(size_t records) {
   std::set<std::string> keys;
   while (keys.size() < records) {
     std::string key;
-    for (int n = 1 + random() % 12; n > 0; --n) key += static_cast<char>(0xA1 + random() % 0x4A);
+    for (int n = 1 + random() % 12; n > 0; --n)
+      key += static_cast<char>(0xA1 + random() % 0x4A);
     keys.insert(key);
   }
   std::string out;
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
     out = table(size);
   } else {
     using Shape = Generator::Shape;
-    const Shape shape = kind == "long" ? Shape::kLongLines
+    const Shape shape = kind == "long"   ? Shape::kLongLines
                         : kind == "line" ? Shape::kOneLine
                         : kind == "run"  ? Shape::kOneRun
                                          : Shape::kPage;

@@ -61,7 +61,8 @@ struct Report {
         std::snprintf(text, sizeof text, "%lu %ld\n", allocations, peak_kb());
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;
-    if (write(fd, text, length) != length) { /* nothing more to do */ }
+    if (write(fd, text, length) != length) { /* nothing more to do */
+    }
     close(fd);
   }
 } report;

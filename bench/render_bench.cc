@@ -24,16 +24,14 @@ std::string read(const std::string& path) {
 const Config& devanagari() {
   static const Config config = [] {
     Config c;
-    if (load_config(SULVARO_SOURCE_DIR "/tables/devanagari.fontspec", c))
-      std::abort();
+    if (load_config(SULVARO_SOURCE_DIR "/tables/devanagari.fontspec", c)) std::abort();
     return c;
   }();
   return config;
 }
 
 const std::string& sample_page() {
-  static const std::string page =
-      read(SULVARO_SOURCE_DIR "/examples/devanagari.html");
+  static const std::string page = read(SULVARO_SOURCE_DIR "/examples/devanagari.html");
   return page;
 }
 

@@ -60,7 +60,8 @@ std::string scan(std::string_view page, size_t piece) {
   Recorder recorder;
   HtmlScanner scanner(recorder);
   ByteBuffer out;
-  for (size_t pos = 0; pos < page.size(); pos += piece) scanner.feed(page.substr(pos, piece), out);
+  for (size_t pos = 0; pos < page.size(); pos += piece)
+    scanner.feed(page.substr(pos, piece), out);
   scanner.finish(out);
   require(recorder.bytes == page, "every byte goes out once, in order");
   return recorder.log;
@@ -70,14 +71,17 @@ std::string convert(const Config& config, std::string_view page, size_t piece) {
   HtmlRenderer renderer(config);
   ByteBuffer out;
   for (size_t pos = 0; pos < page.size(); pos += piece)
-    require(renderer.feed(page.substr(pos, piece), out), "the HTML-aware mode renders all");
+    require(renderer.feed(page.substr(pos, piece), out),
+            "the HTML-aware mode renders all");
   renderer.finish(out);
   return out.str();
 }
 
 const Config& config(bool same_font) {
-  static const Config same = parse_config("F\nF\nt\n\n, .\n", "\xb3:k\n\xb3\xda:kA\n\xc2:t\n");
-  static const Config two = parse_config("F\nR\nt\n\n, .\n", "\xb3:k\n\xb3\xda:kA\n\xc2:t\n");
+  static const Config same =
+      parse_config("F\nF\nt\n\n, .\n", "\xb3:k\n\xb3\xda:kA\n\xc2:t\n");
+  static const Config two =
+      parse_config("F\nR\nt\n\n, .\n", "\xb3:k\n\xb3\xda:kA\n\xc2:t\n");
   return same_font ? same : two;
 }
 

@@ -28,8 +28,8 @@
 namespace sulvaro::fuzz {
 namespace {
 
-std::string convert(const Config& config, ConvertOptions options,
-                    std::string_view page, ConvertStatus& status) {
+std::string convert(const Config& config, ConvertOptions options, std::string_view page,
+                    ConvertStatus& status) {
   PageConverter converter(config, options);
   TextReader in(page);
   std::string output;
@@ -41,7 +41,8 @@ std::string convert(const Config& config, ConvertOptions options,
 
 void check_lookups(const GlyphTable& table, std::string_view page) {
   for (size_t i = 0; i < table.size(); ++i)
-    require(table.find(table.key(i)) == table.search(table.key(i)), "a key is found as the search finds it");
+    require(table.find(table.key(i)) == table.search(table.key(i)),
+            "a key is found as the search finds it");
   for (size_t i = 0; i < page.size() && i < 64; ++i)
     for (size_t length = 1; length <= 4 && i + length <= page.size(); ++length)
       require(table.find(page.substr(i, length)) == table.search(page.substr(i, length)),
@@ -56,7 +57,8 @@ void check_run_cache(const GlyphTable& table, std::string_view page) {
       ++pos;
       continue;
     }
-    const FoundRun run = RunConverter::find_run(page.data() + pos, page.data() + page.size());
+    const FoundRun run =
+        RunConverter::find_run(page.data() + pos, page.data() + page.size());
     ByteBuffer plain;
     append_run_glyphs(run.bytes, table, plain);
     for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
@@ -81,7 +83,8 @@ void check_provenance(std::string_view output, const Config& config,
   allow(config.indian_face);
   for (size_t i = 0; i < config.table.size(); ++i) allow(config.table.glyphs(i));
   for (char c : output)
-    require(allowed.test(static_cast<unsigned char>(c)), "output bytes come from the input");
+    require(allowed.test(static_cast<unsigned char>(c)),
+            "output bytes come from the input");
 }
 
 }  // namespace

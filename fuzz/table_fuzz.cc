@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "config/config.h"
 #include "authoring/config_check.h"
 #include "authoring/table_source.h"
+#include "config/config.h"
 #include "fuzz_input.h"
 #include "iscii/iscii.h"
 #include "iscii/unicode_chart.h"
@@ -53,13 +53,15 @@ size_t lines_in(std::string_view bytes) {
 
 void check_checker(std::string_view fontspec, std::string_view table) {
   LoadReport report;
-  const Config config = parse_config(fontspec, table, &report, {.keep_table_lines = true});
+  const Config config =
+      parse_config(fontspec, table, &report, {.keep_table_lines = true});
   for (const Finding& finding : check_config("x.fontspec", config, report)) {
     const std::string_view file = finding.file == "x.fontspec" ? fontspec : table;
     require(finding.line <= lines_in(file), "a finding names a line the file has");
   }
   for (size_t i = 0; i < config.table.size(); ++i)
-    require(config.table.find(config.table.key(i)) == config.table.search(config.table.key(i)),
+    require(config.table.find(config.table.key(i)) ==
+                config.table.search(config.table.key(i)),
             "a key is found as the search finds it");
 }
 
@@ -81,14 +83,16 @@ void check_round_trips(std::string_view table, std::string_view source) {
   if (compile_table_source(source, compiled, errors)) {
     require(compile_table_source(table_to_source(compiled, ":", script), again, errors),
             "a compiled table written back compiles");
-    require(again == compiled, "a compiled table written back compiles to the same bytes");
+    require(again == compiled,
+            "a compiled table written back compiles to the same bytes");
   }
   const Records records = read_records(table);
   if (sorted_unique_iscii(records)) {
     for (const Script* with : {script, static_cast<const Script*>(nullptr)}) {
       require(compile_table_source(table_to_source(table, ":", with), compiled, errors),
               "a sorted table written as a source compiles");
-      require(read_records(compiled) == records, "a sorted table comes back with the same records");
+      require(read_records(compiled) == records,
+              "a sorted table comes back with the same records");
     }
   }
 }

@@ -34,9 +34,7 @@ class TempFolder {
   const std::string& path() const { return path_; }
 
   // The path of `name` inside the folder.
-  std::string operator/(const std::string& name) const {
-    return path_ + "/" + name;
-  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
  private:
   std::string path_;

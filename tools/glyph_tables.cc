@@ -11,7 +11,7 @@ namespace {
 
 using namespace iscii;  // the bytes by their code chart names
 
-using Key = std::string;     // ISCII bytes
+using Key = std::string;      // ISCII bytes
 using Text = std::u32string;  // what they stand for
 
 constexpr int kGurmukhi = 2;
@@ -19,9 +19,8 @@ constexpr char32_t kGurmukhiTippi = 0x0A70;
 constexpr char32_t kGurmukhiAddak = 0x0A71;
 
 const unsigned char kModifiers[] = {kCandrabindu, kAnusvara, kVisarga};
-const unsigned char kNuktaForms[] = {kCandrabindu, kVowelI, kVowelII,
-                                     kVowelVocalicR, kSignI, kSignII,
-                                     kSignVocalicR, kDanda};
+const unsigned char kNuktaForms[] = {kCandrabindu, kVowelI, kVowelII,      kVowelVocalicR,
+                                     kSignI,       kSignII, kSignVocalicR, kDanda};
 
 Key operator+(const Key& key, unsigned char b) { return key + char(b); }
 Key bytes(std::initializer_list<unsigned char> list) {
@@ -99,8 +98,7 @@ class TableBuilder {
       out.push_back(bytes({sign}));
       for (unsigned char m : kModifiers)
         if (has(m)) out.push_back(bytes({sign, m}));
-      if (records_.count(bytes({sign, kNukta})))
-        out.push_back(bytes({sign, kNukta}));
+      if (records_.count(bytes({sign, kNukta}))) out.push_back(bytes({sign, kNukta}));
     }
     return out;
   }
@@ -109,8 +107,7 @@ class TableBuilder {
   // with a modifier that Gurmukhi writes as tippi, a nukta form), else
   // its letters.
   Text ending_text(const Key& ending) const {
-    if (auto known = records_.find(ending); known != records_.end())
-      return known->second;
+    if (auto known = records_.find(ending); known != records_.end()) return known->second;
     Text text;
     for (unsigned char b : ending) text += letter(b);
     return text;
@@ -168,8 +165,7 @@ class TableBuilder {
     const std::vector<Key> all_endings = endings();
     auto add_with_endings = [&](const Key& key, const Text& text) {
       add(key, text);
-      for (const Key& ending : all_endings)
-        add(key + ending, text + ending_text(ending));
+      for (const Key& ending : all_endings) add(key + ending, text + ending_text(ending));
     };
     const Text rra = chart_.nukta_form(kDda);
     const Text rra_ha = rra + virama() + letter(kHa);
@@ -180,10 +176,8 @@ class TableBuilder {
     add(bytes({kDda, kNukta, kHalant, kHa, kAnusvara}),
         rra + virama() + records_.at(bytes({kHa, kAnusvara})));
     add(bytes({kDda, kNukta, kHalant}), rra + virama());
-    add(bytes({kDda, kNukta, kHalant, kHalant}),
-        rra + virama() + kZeroWidthNonJoiner);
-    add(bytes({kDda, kNukta, kHalant, kNukta}),
-        rra + virama() + kZeroWidthJoiner);
+    add(bytes({kDda, kNukta, kHalant, kHalant}), rra + virama() + kZeroWidthNonJoiner);
+    add(bytes({kDda, kNukta, kHalant, kNukta}), rra + virama() + kZeroWidthJoiner);
 
     for (int b = kFirstConsonant; b <= kLastConsonant; ++b) {
       auto consonant = static_cast<unsigned char>(b);
@@ -205,8 +199,6 @@ class TableBuilder {
 
 }  // namespace
 
-std::string glyph_map_table(const Script& script) {
-  return TableBuilder(script).table();
-}
+std::string glyph_map_table(const Script& script) { return TableBuilder(script).table(); }
 
 }  // namespace sulvaro::tables

@@ -58,18 +58,17 @@ TEST(GlyphTablesTest, Samples) {
     const char* script;
     std::string run, text;
   } cases[] = {
-      {"devanagari", "\xb3", "\u0915"},                          // KA
-      {"devanagari", "\xce", "\u095f"},                          // YYA
-      {"devanagari", "\xb3\xe8\xe8", "\u0915\u094d\u200c"},      // explicit
-      {"devanagari", "\xb3\xe8\xe9", "\u0915\u094d\u200d"},      // soft
-      {"devanagari", "\xea\xe9", "\u093d"},                      // avagraha
-      {"devanagari", "\xb3\xe9", "\u0915\u093c"},                // QA
-      {"devanagari", "\xf1", "\u0966"},                          // zero
+      {"devanagari", "\xb3", "\u0915"},                      // KA
+      {"devanagari", "\xce", "\u095f"},                      // YYA
+      {"devanagari", "\xb3\xe8\xe8", "\u0915\u094d\u200c"},  // explicit
+      {"devanagari", "\xb3\xe8\xe9", "\u0915\u094d\u200d"},  // soft
+      {"devanagari", "\xea\xe9", "\u093d"},                  // avagraha
+      {"devanagari", "\xb3\xe9", "\u0915\u093c"},            // QA
+      {"devanagari", "\xf1", "\u0966"},                      // zero
       // A soft halant before a cluster with a sign: the joiner, no nukta.
       {"kannada", "\xb3\xe8\xd7\xe8\xe9\xbd\xe8\xcf\xda",
        "\u0c95\u0ccd\u0cb8\u0ccd\u200d\u0c9f\u0ccd\u0cb0\u0cbe"},
-      {"malayalam", "\xd2\xe8\xe9\xb3\xe8\xb3",
-       "\u0d33\u0d4d\u200d\u0d15\u0d4d\u0d15"},
+      {"malayalam", "\xd2\xe8\xe9\xb3\xe8\xb3", "\u0d33\u0d4d\u200d\u0d15\u0d4d\u0d15"},
       // A nukta consonant inside a conjunct keeps its nukta.
       {"devanagari", "\xba\xe9\xe8\xcd\xda", "\u091c\u093c\u094d\u092f\u093e"},
       // Gurmukhi: ADDAK for a doubled consonant; RRA + subjoined HA.

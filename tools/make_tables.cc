@@ -11,8 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const sulvaro::Script& script : sulvaro::iscii_scripts()) {
-    std::string path =
-        std::string(argv[1]) + "/" + std::string(script.name) + ".table";
+    std::string path = std::string(argv[1]) + "/" + std::string(script.name) + ".table";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << sulvaro::tables::glyph_map_table(script);
     if (!out.flush()) {

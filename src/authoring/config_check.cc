@@ -74,11 +74,8 @@ class Checker {
     check_table_lines();
     check_records();
     std::stable_sort(table_findings_.begin(), table_findings_.end(),
-                     [](const Finding& a, const Finding& b) {
-                       return a.line < b.line;
-                     });
-    findings_.insert(findings_.end(), table_findings_.begin(),
-                     table_findings_.end());
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    findings_.insert(findings_.end(), table_findings_.begin(), table_findings_.end());
     note_missing_letters();
     return findings_;
   }
@@ -101,17 +98,17 @@ class Checker {
   void check_font_spec() {
     if (report_.spec_cut_at >= 0) spec_finding(0, cut_message(report_.spec_cut_at));
     const FontSpec& spec = report_.spec;
-    auto check_face = [&](size_t line, const char* which,
-                          const std::string& face, const std::string& other) {
+    auto check_face = [&](size_t line, const char* which, const std::string& face,
+                          const std::string& other) {
       if (face.empty()) {
         if (line == 1)
-          spec_finding(line, "the Indian face name is empty: FONT elements "
-                             "will name no face");
+          spec_finding(line,
+                       "the Indian face name is empty: FONT elements "
+                       "will name no face");
         return;
       }
       if (!ascii::is_blank(face.front()) && !ascii::is_blank(face.back())) return;
-      std::string message = std::string("the ") + which + " face name '" +
-                            face +
+      std::string message = std::string("the ") + which + " face name '" + face +
                             "' has a blank at its edge, which is part of the "
                             "name: names are compared byte for byte";
       if (face != other && ascii::trim_blanks(face) == ascii::trim_blanks(other))
@@ -127,8 +124,8 @@ class Checker {
     }
     for (size_t i = 0; i + 1 < delimiters.size(); ++i) {
       const char next = delimiters[i + 1];
-      if (delimiters[i] == '\\' && std::string_view("tnrsx\\").find(next) !=
-                                       std::string_view::npos) {
+      if (delimiters[i] == '\\' &&
+          std::string_view("tnrsx\\").find(next) != std::string_view::npos) {
         spec_finding(4, std::string("the delimiters hold '\\") + next +
                             "' as two bytes, a backslash and '" + next +
                             "': the bytes between the quotes are taken as they "
@@ -151,24 +148,22 @@ class Checker {
   void check_table_lines() {
     if (report_.table_cut_at >= 0) table_finding(0, cut_message(report_.table_cut_at));
     if (config_.table.size() == 0) {
-      table_finding(0, "the table holds no record: every ISCII passage "
-                       "converts to nothing");
+      table_finding(0,
+                    "the table holds no record: every ISCII passage "
+                    "converts to nothing");
     }
-    const std::string delimiters =
-        parse_delimiters(report_.spec.delimiter_line);
+    const std::string delimiters = parse_delimiters(report_.spec.delimiter_line);
     for (const TableLines::Line& line : report_.table_lines.notable) {
       switch (line.outcome) {
         case TableLines::Outcome::kOnlyDelimiters:
           table_finding(line.number, "line skipped: it holds only delimiters");
           break;
         case TableLines::Outcome::kNoDelimiter:
-          table_finding(line.number,
-                        "line skipped: no delimiter (one of '" + delimiters +
-                            "') between a key and a glyph string");
+          table_finding(line.number, "line skipped: no delimiter (one of '" + delimiters +
+                                         "') between a key and a glyph string");
           break;
         case TableLines::Outcome::kNoSecondField:
-          table_finding(line.number,
-                        "line skipped: no glyph string after the key");
+          table_finding(line.number, "line skipped: no glyph string after the key");
           break;
         case TableLines::Outcome::kMoreFields:
           table_finding(line.number,
@@ -195,11 +190,11 @@ class Checker {
         table_finding(line_of(i), shown + " " + problem);
       }
       if (i > 0 && key < table.key(i - 1)) {
-        table_finding(line_of(i),
-                      shown + " is out of order: it sorts before the key on "
-                              "line " +
-                          std::to_string(line_of(i - 1)) +
-                          " (sort the file with LC_ALL=C sort)");
+        table_finding(line_of(i), shown +
+                                      " is out of order: it sorts before the key on "
+                                      "line " +
+                                      std::to_string(line_of(i - 1)) +
+                                      " (sort the file with LC_ALL=C sort)");
       }
       if (table.search(key) == GlyphTable::kNotFound) {
         table_finding(line_of(i), shown +
@@ -211,13 +206,12 @@ class Checker {
       if (records.size() < 2) continue;
       size_t found = table.search(key);
       for (size_t n = 1; n < records.size(); ++n) {
-        std::string message = "key " + describe_key(key) +
-                              " is also on line " +
+        std::string message = "key " + describe_key(key) + " is also on line " +
                               std::to_string(line_of(records[0]));
-        message += found == GlyphTable::kNotFound
-                       ? "; the lookup finds neither"
-                       : "; the lookup finds the one on line " +
-                             std::to_string(line_of(found));
+        message +=
+            found == GlyphTable::kNotFound
+                ? "; the lookup finds neither"
+                : "; the lookup finds the one on line " + std::to_string(line_of(found));
         table_finding(line_of(records[n]), message);
       }
     }
@@ -228,23 +222,21 @@ class Checker {
     int count = 0;
     for (int b = 0xA1; b <= 0xFA; ++b) {
       const unsigned char byte = static_cast<unsigned char>(b);
-      if (iscii_name(byte).empty() || byte == iscii::kAtr ||
-          byte == iscii::kExt)
+      if (iscii_name(byte).empty() || byte == iscii::kAtr || byte == iscii::kExt)
         continue;
       if (config_.table.find(std::string(1, static_cast<char>(byte))) !=
           GlyphTable::kNotFound)
         continue;
-      missing += (count++ == 0 ? "" : ", ") + std::string(iscii_name(byte)) +
-                 " (" + ascii::hex_byte(byte) + ")";
+      missing += (count++ == 0 ? "" : ", ") + std::string(iscii_name(byte)) + " (" +
+                 ascii::hex_byte(byte) + ")";
     }
     if (count == 0) return;
-    findings_.push_back(
-        {report_.table_file, 0,
-         "no entry for " + std::to_string(count) + " ISCII letters and signs: " +
-             missing +
-             "; a syllable that ends in one of them vanishes whole, its "
-             "known letters included, as the fallback finds no tail",
-         true});
+    findings_.push_back({report_.table_file, 0,
+                         "no entry for " + std::to_string(count) +
+                             " ISCII letters and signs: " + missing +
+                             "; a syllable that ends in one of them vanishes whole, its "
+                             "known letters included, as the fallback finds no tail",
+                         true});
   }
 
   const std::string& fontspec_;
@@ -256,8 +248,7 @@ class Checker {
 
 }  // namespace
 
-std::vector<Finding> check_config(const std::string& fontspec_path,
-                                  const Config& config,
+std::vector<Finding> check_config(const std::string& fontspec_path, const Config& config,
                                   const LoadReport& report) {
   return Checker(fontspec_path, config, report).run();
 }

@@ -31,8 +31,7 @@ struct Finding {
 // The findings about a configuration loaded from `fontspec_path` with a
 // report that holds the table's lines.  Font specification lines first,
 // then table lines in order, then notes.
-std::vector<Finding> check_config(const std::string& fontspec_path,
-                                  const Config& config,
+std::vector<Finding> check_config(const std::string& fontspec_path, const Config& config,
                                   const LoadReport& report);
 
 }  // namespace sulvaro

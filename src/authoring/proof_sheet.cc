@@ -66,14 +66,18 @@ class ProofSheet {
     const std::string css_face = css_string(config_.indian_face);
     html_ +=
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>Proof sheet of " + escape_html(table_name) + "</title>\n"
+        "<title>Proof sheet of " +
+        escape_html(table_name) +
+        "</title>\n"
         "<style>\n"
         "body { font-family: sans-serif; margin: 1.5em; }\n"
         "table { border-collapse: collapse; margin-bottom: 2em; }\n"
         "td, th { border: 1px solid #ccc; padding: 4px 6px; text-align: center;"
         " vertical-align: top; }\n"
         "th { font-weight: normal; font-size: 12px; color: #444; }\n"
-        ".g { display: block; font-family: \"" + css_face + "\"; font-size: 28px;"
+        ".g { display: block; font-family: \"" +
+        css_face +
+        "\"; font-size: 28px;"
         " min-height: 1.4em; }\n"
         ".b { display: block; font: 10px monospace; color: #888; }\n"
         ".u { display: block; font-size: 16px; color: #555; }\n"
@@ -81,12 +85,16 @@ class ProofSheet {
         ".gone { background: #f8cfcf; }\n"
         ".legend span { padding: 2px 8px; border: 1px solid #ccc; }\n"
         "</style>\n</head>\n<body>\n"
-        "<h1>" + escape_html(table_name) + " in " + face + "</h1>\n"
-        "<p>" + std::to_string(config_.table.size()) + " records; " +
+        "<h1>" +
+        escape_html(table_name) + " in " + face +
+        "</h1>\n"
+        "<p>" +
+        std::to_string(config_.table.size()) + " records; " +
         (config_.same_font() ? "one face for both scripts" : "two-font mode") +
         "; Unicode text in " + std::string(chart_.script().name) +
         " for reference; glyph strings read as " +
-        (utf8_glyphs_ ? "UTF-8" : "the bytes of an 8-bit font") + ".</p>\n"
+        (utf8_glyphs_ ? "UTF-8" : "the bytes of an 8-bit font") +
+        ".</p>\n"
         "<p class=\"legend\"><span>in the table</span> "
         "<span class=\"built\">built by the fallback from its parts</span> "
         "<span class=\"gone\">vanishes: no tail of it is in the table</span></p>\n";
@@ -139,13 +147,13 @@ class ProofSheet {
   void cell(std::string_view syllable) {
     ByteBuffer glyphs;
     append_syllable_glyphs(syllable, config_.table, glyphs);
-    const char* state = config_.table.find(syllable) != GlyphTable::kNotFound
-                            ? ""
-                            : glyphs.empty() ? " class=\"gone\"" : " class=\"built\"";
+    const char* state = config_.table.find(syllable) != GlyphTable::kNotFound ? ""
+                        : glyphs.empty() ? " class=\"gone\""
+                                         : " class=\"built\"";
     html_ += std::string("<td") + state + "><span class=\"g\">" +
              glyphs_html(glyphs.view()) + "</span><span class=\"b\">" +
-             hex_bytes(syllable) + "</span><span class=\"u\">" +
-             unicode_html(syllable) + "</span></td>";
+             hex_bytes(syllable) + "</span><span class=\"u\">" + unicode_html(syllable) +
+             "</span></td>";
   }
 
   void letters() {
@@ -172,8 +180,9 @@ class ProofSheet {
     for (unsigned char m : {kCandrabindu, kAnusvara, kVisarga})
       if (shown(m)) endings.push_back(m);
     endings.push_back(kHalant);  // the half form
-    html_ += "<h2>Consonants with vowel signs, modifiers and halant</h2>\n"
-             "<table>\n<tr><th></th><th>alone</th>";
+    html_ +=
+        "<h2>Consonants with vowel signs, modifiers and halant</h2>\n"
+        "<table>\n<tr><th></th><th>alone</th>";
     for (unsigned char e : endings)
       html_ += "<th>" + escape_html(iscii_name(e)) + "</th>";
     html_ += "</tr>\n";
@@ -227,9 +236,8 @@ const Script& likely_script(const Config& config) {
   size_t ka = config.table.find(bytes({kKa}));
   std::u32string chars;
   size_t bad;
-  if (ka != GlyphTable::kNotFound &&
-      decode_utf8(config.table.glyphs(ka), chars, bad) && !chars.empty() &&
-      chars[0] >= 0x0900 && chars[0] < 0x0D80)
+  if (ka != GlyphTable::kNotFound && decode_utf8(config.table.glyphs(ka), chars, bad) &&
+      !chars.empty() && chars[0] >= 0x0900 && chars[0] < 0x0D80)
     return iscii_scripts()[(chars[0] - 0x0900) / 0x80];
   return iscii_scripts()[0];
 }

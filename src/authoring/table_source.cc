@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 
-#include "io/ascii.h"
 #include "config/table_file.h"
+#include "io/ascii.h"
 #include "io/text_reader.h"
 #include "iscii/byte_names.h"
 #include "iscii/glyph_table.h"
@@ -24,8 +24,7 @@ struct Piece {
 };
 
 // The pieces of `text`, or the reason it cannot be read.
-std::optional<std::string> unescape(std::string_view text,
-                                    std::vector<Piece>& pieces) {
+std::optional<std::string> unescape(std::string_view text, std::vector<Piece>& pieces) {
   pieces.clear();
   std::u32string chars;
   size_t bad;
@@ -90,10 +89,9 @@ class Compiler {
       if (!directive(number + 1, line)) entries.emplace_back(number + 1, line);
     }
     for (const auto& [line_number, line] : entries) entry(line_number, line);
-    std::stable_sort(errors_.begin(), errors_.end(),
-                     [](const SourceError& a, const SourceError& b) {
-                       return a.line < b.line;
-                     });
+    std::stable_sort(
+        errors_.begin(), errors_.end(),
+        [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
     if (!errors_.empty()) return false;
     table.clear();
     for (const auto& [key, record] : records_)
@@ -137,9 +135,8 @@ class Compiler {
       }
     } else {
       std::vector<Piece> pieces;
-      if (unescape(value, pieces) || pieces.size() != 1 ||
-          pieces[0].value >= 0x80 || pieces[0].value == '\n' ||
-          pieces[0].value == '\r' || pieces[0].value == 0 ||
+      if (unescape(value, pieces) || pieces.size() != 1 || pieces[0].value >= 0x80 ||
+          pieces[0].value == '\n' || pieces[0].value == '\r' || pieces[0].value == 0 ||
           pieces[0].value == 0x1A) {
         error(number, "delimiter: is one ASCII byte (\\t for a tab)");
       } else {
@@ -244,14 +241,13 @@ class Compiler {
       return false;
     }
     for (char c : glyphs) {
-      if (c == settings_.delimiter || c == '\n' || c == '\r' || c == '\0' ||
-          c == 0x1A) {
-        error(number, "glyphs: byte " + hex_escape(c) +
-                          (c == settings_.delimiter
-                               ? " is the delimiter (choose another with "
-                                 "'delimiter:', and name it on the font "
-                                 "specification file's fourth line)"
-                               : " cannot stand in a table file"));
+      if (c == settings_.delimiter || c == '\n' || c == '\r' || c == '\0' || c == 0x1A) {
+        error(number,
+              "glyphs: byte " + hex_escape(c) +
+                  (c == settings_.delimiter ? " is the delimiter (choose another with "
+                                              "'delimiter:', and name it on the font "
+                                              "specification file's fourth line)"
+                                            : " cannot stand in a table file"));
         return false;
       }
     }
@@ -296,8 +292,8 @@ bool compile_table_source(std::string_view source, std::string& table,
   return Compiler(errors).run(source, table);
 }
 
-std::string table_to_source(std::string_view table_bytes,
-                            std::string_view delimiters, const Script* script) {
+std::string table_to_source(std::string_view table_bytes, std::string_view delimiters,
+                            const Script* script) {
   GlyphTable table;
   TextReader reader(table_bytes);
   read_glyph_table(reader, delimiters, table);

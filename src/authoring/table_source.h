@@ -16,8 +16,8 @@
 // A line holds a key, blanks or tabs, and the glyph text to the end of
 // the line (blanks at its end dropped).  A '#' at the start of a line or
 // after a blank starts a comment (\x23 is a '#' of the glyph text); blank
-// lines are skipped; the directives may stand anywhere.  Escapes: \xNN a byte (in a key an ISCII byte),
-// \uNNNN a character, \t a tab, \\ a backslash.  In a key, Unicode text
+// lines are skipped; the directives may stand anywhere.  Escapes: \xNN a byte (in a key
+// an ISCII byte), \uNNNN a character, \t a tab, \\ a backslash.  In a key, Unicode text
 // is read as to_iscii() reads it (iscii/unicode_chart.h): a virama with
 // ZWJ after it is the soft halant, with ZWNJ the explicit halant.  With
 // "glyphs: latin-1" each character U+0000-U+00FF is the byte of its

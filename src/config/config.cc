@@ -33,7 +33,8 @@ File open_table(const std::string& table_path, const std::string& fontspec_path,
     return File(nullptr, std::fclose);
   }
   File file = open_file(table_path, error);
-  if (file != nullptr || error->error_number != ENOENT || table_path[0] == '/') return file;
+  if (file != nullptr || error->error_number != ENOENT || table_path[0] == '/')
+    return file;
   std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
   if (folder.empty()) return file;
   std::optional<LoadError> beside_error;
@@ -63,9 +64,8 @@ std::string LoadError::message() const {
   return path + ": " + error_text(error_number);
 }
 
-std::optional<LoadError> load_config(const std::string& fontspec_path,
-                                     Config& config, LoadReport* report,
-                                     LoadOptions options) {
+std::optional<LoadError> load_config(const std::string& fontspec_path, Config& config,
+                                     LoadReport* report, LoadOptions options) {
   LoadReport own_report;
   if (report == nullptr) report = &own_report;
   std::optional<LoadError> error;
@@ -81,8 +81,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   }
   apply_font_spec(spec, config);
 
-  File file = open_table(spec.table_path, fontspec_path, error,
-                         report->table_file);
+  File file = open_table(spec.table_path, fontspec_path, error, report->table_file);
   if (file == nullptr) return error;
   // The table's bytes take no more room than its file: room made at once
   // saves the copies and the slack of growing (up to a size where a
@@ -100,8 +99,8 @@ std::optional<LoadError> load_config(const std::string& fontspec_path,
   return std::nullopt;
 }
 
-Config parse_config(std::string_view fontspec, std::string_view table,
-                    LoadReport* report, LoadOptions options) {
+Config parse_config(std::string_view fontspec, std::string_view table, LoadReport* report,
+                    LoadOptions options) {
   LoadReport own_report;
   if (report == nullptr) report = &own_report;
   Config config;

@@ -43,8 +43,8 @@ struct LoadError {
     kTableTooLarge,   // the table's keys and glyphs take 4 GiB or more
   };
   Kind kind = Kind::kSystem;
-  std::string path;  // the file, as the font specification file or the
-                     // caller gave it ("" for kEmptyTablePath)
+  std::string path;      // the file, as the font specification file or the
+                         // caller gave it ("" for kEmptyTablePath)
   int error_number = 0;  // the errno value, for kSystem
 
   // "PATH: the system's text for the error", as perror writes it after a
@@ -75,8 +75,7 @@ struct LoadReport {
 // "devanagari.fontspec" is found from anywhere).  Returns the first file
 // that could not be opened or read, named as written; `config` is then
 // incomplete.
-std::optional<LoadError> load_config(const std::string& fontspec_path,
-                                     Config& config,
+std::optional<LoadError> load_config(const std::string& fontspec_path, Config& config,
                                      LoadReport* report = nullptr,
                                      LoadOptions options = {});
 

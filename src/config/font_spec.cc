@@ -6,9 +6,8 @@ namespace sulvaro {
 
 FontSpec read_font_spec(TextReader& reader) {
   FontSpec spec;
-  for (std::string* line :
-       {&spec.indian_face, &spec.roman_face, &spec.table_path,
-        &spec.delimiter_line, &spec.punctuation_line})
+  for (std::string* line : {&spec.indian_face, &spec.roman_face, &spec.table_path,
+                            &spec.delimiter_line, &spec.punctuation_line})
     read_config_line(reader, *line);
   return spec;
 }

@@ -19,13 +19,12 @@ TEST(ParseDelimitersTest, TakesTheFirstQuotedPart) {
       {"\";\"", ";"},
       {"delimiter = \" \t\"", " \t"},
       {"delimiter = \" \\t\"", " \\t"},  // no escapes: backslash and t
-      {"\"\"", ""},                  // two adjacent quotes: empty set
-      {"x\"abc", "abc"},             // a single quote: the rest of the line
-      {"\"a\" and \"b\"", "a"},      // only the first quoted part counts
+      {"\"\"", ""},                      // two adjacent quotes: empty set
+      {"x\"abc", "abc"},                 // a single quote: the rest of the line
+      {"\"a\" and \"b\"", "a"},          // only the first quoted part counts
       {"\"0123456789abcdef\"", "0123456789abcdef"},  // no length limit
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(parse_delimiters(c.line), c.delimiters) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(parse_delimiters(c.line), c.delimiters) << c.line;
 }
 
 // The members of a punctuation set, in byte order.
@@ -42,12 +41,12 @@ TEST(ParsePunctuationTest, TakesTheBytesAfterTheFirstEqualsSign) {
     const char* members;
   } cases[] = {
       {"", ""},
-      {"punctuation , . ;", ""},        // no equals sign
-      {"punc = , .", ",."},             // blanks are skipped
+      {"punctuation , . ;", ""},  // no equals sign
+      {"punc = , .", ",."},       // blanks are skipped
       {"=   ", ""},
-      {"a=b=c", "=bc"},                 // a second equals sign is a member
-      {"=\t,", "\t,"},                  // tabs are members
-      {"=,\xff.", ","},                 // 0xFF ends the list
+      {"a=b=c", "=bc"},  // a second equals sign is a member
+      {"=\t,", "\t,"},   // tabs are members
+      {"=,\xff.", ","},  // 0xFF ends the list
       {"=<>!", "!<>"},
   };
   for (const Case& c : cases)
@@ -55,8 +54,7 @@ TEST(ParsePunctuationTest, TakesTheBytesAfterTheFirstEqualsSign) {
 }
 
 TEST(ReadFontSpecTest, ReadsFiveLinesAsTheyStand) {
-  TextReader reader(
-      "Indian Face \r\nRoman\r\nt.table\r\n\"\"\r\n= , . \r\nignored\r\n");
+  TextReader reader("Indian Face \r\nRoman\r\nt.table\r\n\"\"\r\n= , . \r\nignored\r\n");
   FontSpec spec = read_font_spec(reader);
   EXPECT_EQ(spec.indian_face, "Indian Face ");
   EXPECT_EQ(spec.roman_face, "Roman");

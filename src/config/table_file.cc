@@ -26,8 +26,7 @@ bool split_table_line(std::string_view line, std::string_view delimiters,
 namespace {
 
 // Why a line that does not split was skipped.
-TableLines::Outcome why_skipped(std::string_view line,
-                                std::string_view delimiters) {
+TableLines::Outcome why_skipped(std::string_view line, std::string_view delimiters) {
   if (line.find_first_not_of(delimiters) == std::string_view::npos)
     return TableLines::Outcome::kOnlyDelimiters;
   if (line.find_first_of(delimiters) == std::string_view::npos)
@@ -37,8 +36,8 @@ TableLines::Outcome why_skipped(std::string_view line,
 
 }  // namespace
 
-bool read_glyph_table(TextReader& reader, std::string_view delimiters,
-                      GlyphTable& table, TableLines* lines) {
+bool read_glyph_table(TextReader& reader, std::string_view delimiters, GlyphTable& table,
+                      TableLines* lines) {
   std::string line;
   // The end-of-file test comes before each read, so a file ending in LF
   // gives one more, empty, line, which is skipped like any empty line.

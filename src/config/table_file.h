@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "iscii/glyph_table.h"
 #include "io/text_reader.h"
+#include "iscii/glyph_table.h"
 
 namespace sulvaro {
 
@@ -49,8 +49,8 @@ struct TableLines {
 // builds its index.  Records how each line was taken in `lines`, if
 // given.  False when the records are too many bytes for a table
 // (GlyphTable::kMaxBytes): the table then holds those before.
-bool read_glyph_table(TextReader& reader, std::string_view delimiters,
-                      GlyphTable& table, TableLines* lines = nullptr);
+bool read_glyph_table(TextReader& reader, std::string_view delimiters, GlyphTable& table,
+                      TableLines* lines = nullptr);
 
 }  // namespace sulvaro
 

@@ -32,8 +32,7 @@ TEST(SplitTableLineTest, SplitsAsStrtokDoes) {
   };
   for (const Case& c : cases) {
     std::string_view key, glyphs;
-    ASSERT_EQ(split_table_line(c.line, c.delimiters, key, glyphs), c.split)
-        << c.line;
+    ASSERT_EQ(split_table_line(c.line, c.delimiters, key, glyphs), c.split) << c.line;
     if (c.split) {
       EXPECT_EQ(key, c.key) << c.line;
       EXPECT_EQ(glyphs, c.glyphs) << c.line;
@@ -41,8 +40,7 @@ TEST(SplitTableLineTest, SplitsAsStrtokDoes) {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> records(
-    const GlyphTable& table) {
+std::vector<std::pair<std::string, std::string>> records(const GlyphTable& table) {
   std::vector<std::pair<std::string, std::string>> out;
   for (size_t i = 0; i < table.size(); ++i)
     out.emplace_back(table.key(i), table.glyphs(i));

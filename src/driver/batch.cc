@@ -62,15 +62,15 @@ class Reporter {
   }
 
   // Draws "sulvaro: 12/400 files, 80.5 MB/s, 0:07 left" over the last.
-  void progress(size_t done, size_t total, uintmax_t bytes_done,
-                uintmax_t bytes_total, double seconds) {
+  void progress(size_t done, size_t total, uintmax_t bytes_done, uintmax_t bytes_total,
+                double seconds) {
     if (!progress_) return;
     const double rate = seconds > 0 ? bytes_done / seconds : 0;
     char text[160];
     int left = rate > 0 ? int((bytes_total - bytes_done) / rate + 0.5) : 0;
     std::snprintf(text, sizeof text,
-                  "\rsulvaro: %zu/%zu files, %.1f MB/s, %d:%02d left\x1b[K",
-                  done, total, rate / 1e6, left / 60, left % 60);
+                  "\rsulvaro: %zu/%zu files, %.1f MB/s, %d:%02d left\x1b[K", done, total,
+                  rate / 1e6, left / 60, left % 60);
     std::lock_guard<std::mutex> lock(mutex_);
     line_ = text;
     std::fputs(text, stderr);
@@ -127,9 +127,11 @@ std::vector<Job> plan(const Options& options, Reporter& reporter, int& status) {
     fs::recursive_directory_iterator walk(argument, error), end;
     for (; !error && walk != end; walk.increment(error)) {
       std::error_code ignored;
-      if (walk->is_directory(ignored) && fs::equivalent(walk->path(), out_folder, ignored)) {
+      if (walk->is_directory(ignored) &&
+          fs::equivalent(walk->path(), out_folder, ignored)) {
         walk.disable_recursion_pending();  // the outputs of this batch
-      } else if (walk->is_regular_file(ignored) && is_page(walk->path(), options.suffixes)) {
+      } else if (walk->is_regular_file(ignored) &&
+                 is_page(walk->path(), options.suffixes)) {
         pages.push_back(walk->path());
       }
     }
@@ -167,8 +169,8 @@ enum class PageResult { kDone, kFailed, kStopped };
 
 // Converts one page into a temporary file beside its output, and renames
 // that into place when complete.
-PageResult convert_page(PageConverter& converter, const Job& job,
-                        Reporter& reporter, mode_t file_mode) {
+PageResult convert_page(PageConverter& converter, const Job& job, Reporter& reporter,
+                        mode_t file_mode) {
   auto stopped_or = [&](PageResult result) {
     return stop_requested.load() ? PageResult::kStopped : result;
   };
@@ -182,7 +184,8 @@ PageResult convert_page(PageConverter& converter, const Job& job,
   const fs::path output = job.output;
   std::error_code error;
   fs::create_directories(output.parent_path(), error);
-  std::string temp = (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
+  std::string temp =
+      (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
   const int fd = error ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
     reporter.error(output.parent_path().string(), error ? error.value() : errno);
@@ -296,8 +299,8 @@ int run_batch(const Config& config, const Options& options) {
   pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
 
   if (stop_requested.load()) {
-    reporter.message("sulvaro: interrupted: " + std::to_string(done.load()) +
-                     " of " + std::to_string(jobs.size()) + " pages converted");
+    reporter.message("sulvaro: interrupted: " + std::to_string(done.load()) + " of " +
+                     std::to_string(jobs.size()) + " pages converted");
     const int signal = stop_signal;
     set_handler(signal, SIG_DFL);
     std::raise(signal);

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "config/config.h"
 #include "authoring/config_check.h"
+#include "authoring/proof_sheet.h"
+#include "config/config.h"
 #include "driver/batch.h"
 #include "driver/options.h"
 #include "driver/pipes.h"
@@ -18,7 +19,6 @@
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/page_converter.h"
-#include "authoring/proof_sheet.h"
 
 namespace sulvaro {
 namespace {
@@ -64,8 +64,7 @@ int convert_to_standard_output(const Config& config, const Options& options) {
     const ConvertStatus converted = converter.convert(in, out);
     if (in.cut_at() >= 0) report(cut_warning(name, in.cut_at(), "page", "converted"));
     switch (converted) {
-      case ConvertStatus::kOk:
-        break;
+      case ConvertStatus::kOk: break;
       case ConvertStatus::kRunTooLong:
         // Never met here: convert() hands the line mode pieces of 999
         // bytes.  Kept so that the status is handled as it always was, with
@@ -91,15 +90,14 @@ int convert_to_standard_output(const Config& config, const Options& options) {
 // Reports what loads but will not convert well, pointing at --check.
 void warn_about_table(const std::string& fontspec, const Config& config,
                       const LoadReport& load_report) {
-  const std::string more =
-      " (sulvaro --check " + fontspec + " tells more)";
+  const std::string more = " (sulvaro --check " + fontspec + " tells more)";
   if (config.table.size() == 0) {
     report("sulvaro: warning: " + load_report.table_file +
            " holds no record: ISCII text converts to nothing" + more);
   } else if (size_t unfound = config.table.unfound_records()) {
-    report("sulvaro: warning: " + load_report.table_file + " is not sorted: " +
-           std::to_string(unfound) + (unfound == 1 ? " key" : " keys") +
-           " can never be found" + more);
+    report("sulvaro: warning: " + load_report.table_file +
+           " is not sorted: " + std::to_string(unfound) +
+           (unfound == 1 ? " key" : " keys") + " can never be found" + more);
   }
 }
 
@@ -118,10 +116,9 @@ int check(const std::string& fontspec, const Config& config,
   auto count = [](size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  out += fontspec + ": " + (config.same_font() ? "same-font" : "two-font") +
-         " mode, " + count(config.table.size(), "record") + " from " +
-         load_report.table_file + "; " + count(findings, "finding") + ", " +
-         count(notes, "note") + "\n";
+  out += fontspec + ": " + (config.same_font() ? "same-font" : "two-font") + " mode, " +
+         count(config.table.size(), "record") + " from " + load_report.table_file + "; " +
+         count(findings, "finding") + ", " + count(notes, "note") + "\n";
   return print(out, findings == 0 ? 0 : 1);
 }
 
@@ -133,8 +130,7 @@ int run_command_line(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   Options options;
   std::string error;
-  if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options,
-                     error)) {
+  if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     report("sulvaro: " + error + "\nTry 'sulvaro --help' for more information.");
     return 2;
   }
@@ -143,14 +139,11 @@ int run_command_line(int argc, char** argv) {
       // The usage line and status of the filter's first versions, byte
       // for byte (the name it had then included): scripts test for them.
       return print("Usage : sulvaro.out <map_file_path>\n", 255);
-    case Options::Action::kHelp:
-      return print(kHelpText, 0);
-    case Options::Action::kVersion:
-      return print("sulvaro " SULVARO_VERSION "\n", 0);
+    case Options::Action::kHelp: return print(kHelpText, 0);
+    case Options::Action::kVersion: return print("sulvaro " SULVARO_VERSION "\n", 0);
     case Options::Action::kConvert:
     case Options::Action::kCheck:
-    case Options::Action::kProof:
-      break;
+    case Options::Action::kProof: break;
   }
   const Script* script = nullptr;
   if (!options.script.empty() && (script = find_script(options.script)) == nullptr) {
@@ -168,7 +161,8 @@ int run_command_line(int argc, char** argv) {
   if (load_report.spec_cut_at >= 0 && options.action != Options::Action::kCheck)
     report(cut_warning(options.fontspec, load_report.spec_cut_at, "file", "read"));
   if (load_report.table_cut_at >= 0 && options.action != Options::Action::kCheck)
-    report(cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
+    report(
+        cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
   if (load_error) {
     report(load_error->message());
     if (load_error->kind == LoadError::Kind::kEmptyTablePath)

@@ -5,6 +5,4 @@
 // names describe them.
 #include "driver/cli.h"
 
-int main(int argc, char** argv) {
-  return sulvaro::run_command_line(argc, argv);
-}
+int main(int argc, char** argv) { return sulvaro::run_command_line(argc, argv); }

@@ -32,7 +32,8 @@ const char kHelpText[] =
     "      --proof        write an HTML proof sheet of the table: what the\n"
     "                     font draws for each letter, sign and conjunct\n"
     "      --script NAME  the script of the proof sheet's Unicode text\n"
-    "                     (devanagari ... malayalam; default: the table's)\n"    "  -h, --help         show this help\n"
+    "                     (devanagari ... malayalam; default: the table's)\n"
+    "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
     "FILE '-' is standard input; without FILE, standard input is converted\n"
@@ -72,8 +73,8 @@ std::vector<std::string> split_suffixes(std::string_view list) {
 
 bool is_charset_name(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '_' || c == '.' ||
-           c == ':';
+    return ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '_' ||
+           c == '.' || c == ':';
   });
 }
 
@@ -130,7 +131,8 @@ const OptionSpec kOptionSpecs[] = {
        return true;
      }},
     {"-o", "--output", true,
-     [](const std::string& name, const std::string& value, Options& o, std::string& error) {
+     [](const std::string& name, const std::string& value, Options& o,
+        std::string& error) {
        if (value.empty()) {
          error = "option '" + name + "' needs a folder";
          return false;
@@ -139,7 +141,8 @@ const OptionSpec kOptionSpecs[] = {
        return true;
      }},
     {"-j", "--jobs", true,
-     [](const std::string& name, const std::string& value, Options& o, std::string& error) {
+     [](const std::string& name, const std::string& value, Options& o,
+        std::string& error) {
        if (parse_jobs(value, o.jobs)) return true;
        error = "option '" + name + "' needs a number from 1 to 1024, not '" + value + "'";
        return false;
@@ -237,7 +240,8 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
     }
     if (!spec->apply(written.name, written.value, options, error)) return false;
     // Help and the version are all that is done, whatever follows.
-    if (options.action == Action::kHelp || options.action == Action::kVersion) return true;
+    if (options.action == Action::kHelp || options.action == Action::kVersion)
+      return true;
   }
   return check_operands(operands, options, error);
 }

@@ -20,7 +20,7 @@ namespace sulvaro {
 
 struct Options {
   enum class Action {
-    kUsage,    // no arguments at all: the usage message, status 255
+    kUsage,  // no arguments at all: the usage message, status 255
     kHelp,
     kVersion,
     kConvert,  // standard input, the input files, or a batch with -o
@@ -33,7 +33,7 @@ struct Options {
   std::string output_folder;        // -o: batch conversion into it
   int jobs = 0;                     // -j: threads; 0 for one per core
   std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
-  std::string script;  // --script: of the proof sheet's Unicode text
+  std::string script;   // --script: of the proof sheet's Unicode text
   bool html = false;    // --html: the HTML-aware rules
   std::string charset;  // --charset: the character set to declare
 };

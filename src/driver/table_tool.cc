@@ -38,8 +38,7 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
   }
   char block[65536];
   size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-    bytes.append(block, got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
   const bool failed = std::ferror(file);
   const int error_number = errno;
   std::fclose(file);

@@ -58,7 +58,8 @@ const char* find_first(const char* p, const char* end, Mask mask) {
   assert(p <= end);
   if constexpr (std::endian::native == std::endian::little) {
     for (; end - p >= 8; p += 8) {
-      if (uint64_t found = mask(load<uint64_t>(p))) return p + std::countr_zero(found) / 8;
+      if (uint64_t found = mask(load<uint64_t>(p)))
+        return p + std::countr_zero(found) / 8;
     }
   }
   for (; p != end; ++p) {

@@ -15,8 +15,8 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
     char byte;
     bool high, high_or_zero;
   } cases[] = {
-      {'\0', false, true},   {'\x01', false, false}, {'\x7f', false, false},
-      {'\x80', true, true},  {'\x81', true, true},   {'\xff', true, true},
+      {'\0', false, true},  {'\x01', false, false}, {'\x7f', false, false},
+      {'\x80', true, true}, {'\x81', true, true},   {'\xff', true, true},
   };
   for (const Case& c : cases) {
     for (size_t at = 0; at < 40; ++at) {
@@ -29,7 +29,8 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
       auto found = [&](const char* p) { return p - begin; };
       const size_t expected_high = c.high ? at : at + 1;
       const size_t expected_high_or_zero = c.high_or_zero ? at : at + 1;
-      EXPECT_EQ(found(find_high(begin, end)), expected_high) << int(c.byte) << " at " << at;
+      EXPECT_EQ(found(find_high(begin, end)), expected_high)
+          << int(c.byte) << " at " << at;
       EXPECT_EQ(found(find_byte(begin, end, c.byte)), at) << int(c.byte) << " at " << at;
       EXPECT_EQ(found(find_byte(begin, begin + at, c.byte)), at);
       EXPECT_EQ(found(find_first(begin, end, has_high_or_zero)), expected_high_or_zero)
@@ -62,9 +63,7 @@ TEST(ByteScanTest, FindsTheEndOfARunOfHighBytes) {
       if (text.size() >= 8) {
         const uint64_t run = short_high_run(text.data());
         EXPECT_EQ(run == 0, length >= 8) << length;
-        if (run != 0) {
-          EXPECT_EQ(static_cast<size_t>(std::bit_width(run)) / 8, length);
-        }
+        if (run != 0) { EXPECT_EQ(static_cast<size_t>(std::bit_width(run)) / 8, length); }
       }
     }
   }

@@ -7,9 +7,7 @@ namespace {
 
 // strerror_r comes in two forms: the GNU one returns the text, the POSIX
 // one fills the buffer and returns 0.
-[[maybe_unused]] const char* text_of(const char* result, const char*) {
-  return result;
-}
+[[maybe_unused]] const char* text_of(const char* result, const char*) { return result; }
 [[maybe_unused]] const char* text_of(int result, const char* buffer) {
   return result == 0 ? buffer : "Unknown error";
 }

@@ -4,9 +4,7 @@
 
 namespace sulvaro {
 
-OutputSink::OutputSink(std::FILE* file) : file_(file) {
-  buffer_.reserve(kFlushSize * 2);
-}
+OutputSink::OutputSink(std::FILE* file) : file_(file) { buffer_.reserve(kFlushSize * 2); }
 
 OutputSink::OutputSink(std::string& target) : target_(&target) {}
 

@@ -1,14 +1,12 @@
 #include "io/text_reader.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace sulvaro {
 
-TextReader::TextReader(std::FILE* file)
-    : file_(file), block_(new char[kBlockSize]) {}
+TextReader::TextReader(std::FILE* file) : file_(file), block_(new char[kBlockSize]) {}
 
 // The bytes in memory are the one and only block.
 TextReader::TextReader(std::string_view bytes)
@@ -106,7 +104,8 @@ std::string_view TextReader::take(const char* stop) {
 
 std::string_view TextReader::next_line(std::string& scratch, size_t max) {
   if (pos_ != end_ && max != 0) {
-    const char* limit = std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
+    const char* limit =
+        std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
     if (const void* lf = std::memchr(pos_, '\n', limit - pos_))
       return take(static_cast<const char*>(lf) + 1);
     if (static_cast<size_t>(limit - pos_) == max) return take(limit);
@@ -118,7 +117,8 @@ std::string_view TextReader::next_line(std::string& scratch, size_t max) {
 
 std::string_view TextReader::next_bytes(std::string& scratch, size_t max) {
   if (pos_ != end_ && max != 0) {
-    const char* limit = std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
+    const char* limit =
+        std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
     if (limit != pos_) return take(limit);
   }
   scratch.clear();

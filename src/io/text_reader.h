@@ -38,8 +38,7 @@ class TextReader {
 
   // Reads `bytes`, which the caller keeps alive while the reader is used.
   explicit TextReader(std::string_view bytes);
-  explicit TextReader(const char* bytes)
-      : TextReader(std::string_view(bytes)) {}
+  explicit TextReader(const char* bytes) : TextReader(std::string_view(bytes)) {}
   explicit TextReader(std::string&& bytes) = delete;  // would not live on
 
   TextReader(const TextReader&) = delete;
@@ -65,9 +64,7 @@ class TextReader {
   // Appends bytes up to and including the next LF, but no more than `max`
   // bytes in all; returns the number appended (0 only at the end of the
   // data, or when `max` is 0).  The same bytes as that many get() calls.
-  size_t read_line(std::string& out, size_t max) {
-    return read_bytes(out, max, true);
-  }
+  size_t read_line(std::string& out, size_t max) { return read_bytes(out, max, true); }
 
   // Appends the next `max` bytes, or fewer at the end of the data; returns
   // the number appended.  The same bytes as that many get() calls.

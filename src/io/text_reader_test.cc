@@ -39,13 +39,21 @@ TEST(TextReaderTest, AppliesTheDosTextRules) {
       {"", ""},
       {"abc", "abc"},
       {"a\r\nb\r\n", "a\nb\n"},
-      {"a\rb", "ab"},                 // a lone CR vanishes
-      {"a\r\r\nb", "a\r\nb"},         // CR CR LF gives CR LF
-      {"a\r\r\r\n", "a\r\n"},         // CR CR, then CR LF
-      {"ab\r", "ab"},                 // a CR at the very end
-      {"ab\x1a" "cd", "ab"},          // 0x1A ends the data
-      {"\x1a" "abc", ""},
-      {"a\r\x1a" "b\x1a" "c", "a\x1a" "b"},  // after a CR, 0x1A is data
+      {"a\rb", "ab"},          // a lone CR vanishes
+      {"a\r\r\nb", "a\r\nb"},  // CR CR LF gives CR LF
+      {"a\r\r\r\n", "a\r\n"},  // CR CR, then CR LF
+      {"ab\r", "ab"},          // a CR at the very end
+      {"ab\x1a"
+       "cd",
+       "ab"},  // 0x1A ends the data
+      {"\x1a"
+       "abc",
+       ""},
+      {"a\r\x1a"
+       "b\x1a"
+       "c",
+       "a\x1a"
+       "b"},  // after a CR, 0x1A is data
       {"a\r\x1a\x1a", "a\x1a"},
       {"\x80\xff\x00z"s, "\x80\xff\x00z"s},  // other bytes pass through
   };
@@ -67,7 +75,9 @@ TEST(TextReaderTest, EofTurnsTrueOnlyWithTheReadThatMeetsTheEnd) {
 }
 
 TEST(TextReaderTest, EndAtCtrlZIsSticky) {
-  Stream stream("a\x1a" "b");
+  Stream stream(
+      "a\x1a"
+      "b");
   TextReader reader(stream.file());
   EXPECT_EQ(reader.get(), 'a');
   EXPECT_EQ(reader.get(), TextReader::kEnd);
@@ -84,13 +94,23 @@ TEST(TextReaderTest, TellsWhereA0x1AByteCutTheData) {
     int64_t cut_at;
   } cases[] = {
       {"ab", -1},
-      {"ab\x1a", -1},            // the DOS mark at the very end loses nothing
-      {"ab\x1a" "cd", 2},
-      {"a\r\x1a" "b", -1},      // after a CR it is data
-      {"a\r\x1a\x1a" "b", 3},
+      {"ab\x1a", -1},  // the DOS mark at the very end loses nothing
+      {"ab\x1a"
+       "cd",
+       2},
+      {"a\r\x1a"
+       "b",
+       -1},  // after a CR it is data
+      {"a\r\x1a\x1a"
+       "b",
+       3},
       {"a\nb\x1a\n", 3},
-      {block + "\x1a" "x", 65535},  // the last byte of the first block
-      {block + "a\x1a" "x", 65536},  // the first of the second
+      {block + "\x1a"
+               "x",
+       65535},  // the last byte of the first block
+      {block + "a\x1a"
+               "x",
+       65536},  // the first of the second
       {block + "\x1a", -1},
   };
   for (const Case& c : cases) {
@@ -99,7 +119,8 @@ TEST(TextReaderTest, TellsWhereA0x1AByteCutTheData) {
     for (TextReader* reader : {&from_file, &from_memory}) {
       std::string line;
       while (reader->read_line(line, 1000) != 0) line.clear();
-      EXPECT_EQ(reader->cut_at(), c.cut_at) << ::testing::PrintToString(c.bytes.substr(0, 8));
+      EXPECT_EQ(reader->cut_at(), c.cut_at)
+          << ::testing::PrintToString(c.bytes.substr(0, 8));
     }
   }
 }
@@ -183,7 +204,8 @@ TEST(TextReaderTest, ReadLineAgreesWithGetOnRandomData) {
     Stream stream(stored);
     TextReader file_reader(stream.file());
     std::string scratch, pieces;
-    for (std::string_view bytes; !(bytes = file_reader.next_bytes(scratch, max)).empty();) {
+    for (std::string_view bytes;
+         !(bytes = file_reader.next_bytes(scratch, max)).empty();) {
       EXPECT_LE(bytes.size(), max);
       pieces += bytes;
     }

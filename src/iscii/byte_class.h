@@ -22,7 +22,7 @@ enum class ByteClass : unsigned char {
   kVowelSign,  // dependent vowel signs
   kHalant,
   kNukta,
-  kEnd,        // the NUL byte
+  kEnd,  // the NUL byte
 };
 
 namespace detail {
@@ -30,8 +30,7 @@ constexpr std::array<ByteClass, 256> make_byte_classes() {
   using namespace iscii;
   std::array<ByteClass, 256> classes{};  // everything else is kOther
   classes[0] = ByteClass::kEnd;
-  for (int c = kCandrabindu; c <= kVisarga; ++c)
-    classes[c] = ByteClass::kModifier;
+  for (int c = kCandrabindu; c <= kVisarga; ++c) classes[c] = ByteClass::kModifier;
   for (int c = kVowelA; c <= kLastVowel; ++c) classes[c] = ByteClass::kVowel;
   for (int c = kFirstConsonant; c <= kLastConsonant; ++c)
     classes[c] = ByteClass::kConsonant;
@@ -41,14 +40,11 @@ constexpr std::array<ByteClass, 256> make_byte_classes() {
   classes[kNukta] = ByteClass::kNukta;
   return classes;
 }
-inline constexpr std::array<ByteClass, 256> kByteClasses =
-    make_byte_classes();
+inline constexpr std::array<ByteClass, 256> kByteClasses = make_byte_classes();
 }  // namespace detail
 
 // The class of byte `c`.
-constexpr ByteClass byte_class(unsigned char c) {
-  return detail::kByteClasses[c];
-}
+constexpr ByteClass byte_class(unsigned char c) { return detail::kByteClasses[c]; }
 
 // True for the bytes that a following nukta turns into another letter or
 // sign: candrabindu (OM), vowels I, II and vocalic R (vocalic L, LL and
@@ -56,8 +52,8 @@ constexpr ByteClass byte_class(unsigned char c) {
 // modifier into its syllable.
 constexpr bool has_nukta_form(unsigned char c) {
   using namespace iscii;
-  return c == kCandrabindu || c == kVowelI || c == kVowelII ||
-         c == kVowelVocalicR || c == kDanda;
+  return c == kCandrabindu || c == kVowelI || c == kVowelII || c == kVowelVocalicR ||
+         c == kDanda;
 }
 
 // True for the vowel signs that a following nukta turns into another:

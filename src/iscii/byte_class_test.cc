@@ -11,11 +11,11 @@ TEST(ByteClassTest, ClassifiesEveryByte) {
     int first, last;
     ByteClass byte_class;
   } ranges[] = {
-      {0x00, 0x00, C::kEnd},       {0x01, 0x7F, C::kOther},
-      {0x80, 0xA0, C::kOther},     {0xA1, 0xA3, C::kModifier},
-      {0xA4, 0xB2, C::kVowel},     {0xB3, 0xD8, C::kConsonant},
-      {0xD9, 0xD9, C::kOther},     {0xDA, 0xE7, C::kVowelSign},
-      {0xE8, 0xE8, C::kHalant},    {0xE9, 0xE9, C::kNukta},
+      {0x00, 0x00, C::kEnd},    {0x01, 0x7F, C::kOther},
+      {0x80, 0xA0, C::kOther},  {0xA1, 0xA3, C::kModifier},
+      {0xA4, 0xB2, C::kVowel},  {0xB3, 0xD8, C::kConsonant},
+      {0xD9, 0xD9, C::kOther},  {0xDA, 0xE7, C::kVowelSign},
+      {0xE8, 0xE8, C::kHalant}, {0xE9, 0xE9, C::kNukta},
       {0xEA, 0xFF, C::kOther},
   };
   int next = 0;
@@ -32,14 +32,11 @@ TEST(ByteClassTest, ClassifiesEveryByte) {
 TEST(ByteClassTest, BytesWithANuktaForm) {
   for (int c = 0; c < 256; ++c) {
     auto b = static_cast<unsigned char>(c);
-    bool expected = c == 0xA1 || c == 0xA6 || c == 0xA7 || c == 0xAA ||
-                    c == 0xEA;
+    bool expected = c == 0xA1 || c == 0xA6 || c == 0xA7 || c == 0xAA || c == 0xEA;
     EXPECT_EQ(has_nukta_form(b), expected) << std::hex << c;
     expected = c == 0xDB || c == 0xDC || c == 0xDF;
     EXPECT_EQ(vowel_sign_has_nukta_form(b), expected) << std::hex << c;
-    if (vowel_sign_has_nukta_form(b)) {
-      EXPECT_EQ(byte_class(b), ByteClass::kVowelSign);
-    }
+    if (vowel_sign_has_nukta_form(b)) { EXPECT_EQ(byte_class(b), ByteClass::kVowelSign); }
   }
   // A modifier with a nukta form; danda too, though it is of no class.
   EXPECT_EQ(byte_class(0xA1), ByteClass::kModifier);

@@ -11,27 +11,25 @@ constexpr std::string_view kNames[] = {
     "candrabindu", "anusvara", "visarga",
     // A4: vowels
     "vowel A", "vowel AA", "vowel I", "vowel II", "vowel U", "vowel UU",
-    "vowel vocalic R", "vowel short E", "vowel E", "vowel AI",
-    "vowel candra E", "vowel short O", "vowel O", "vowel AU",
-    "vowel candra O",
+    "vowel vocalic R", "vowel short E", "vowel E", "vowel AI", "vowel candra E",
+    "vowel short O", "vowel O", "vowel AU", "vowel candra O",
     // B3: consonants
-    "KA", "KHA", "GA", "GHA", "NGA", "CA", "CHA", "JA", "JHA", "NYA", "TTA",
-    "TTHA", "DDA", "DDHA", "NNA", "TA", "THA", "DA", "DHA", "NA", "NNNA",
-    "PA", "PHA", "BA", "BHA", "MA", "YA", "YYA", "RA", "RRA", "LA", "LLA",
-    "LLLA", "VA", "SHA", "SSA", "SA", "HA",
+    "KA", "KHA", "GA", "GHA", "NGA", "CA", "CHA", "JA", "JHA", "NYA", "TTA", "TTHA",
+    "DDA", "DDHA", "NNA", "TA", "THA", "DA", "DHA", "NA", "NNNA", "PA", "PHA", "BA",
+    "BHA", "MA", "YA", "YYA", "RA", "RRA", "LA", "LLA", "LLLA", "VA", "SHA", "SSA", "SA",
+    "HA",
     // D9
     "INV",
     // DA: vowel signs
-    "vowel sign AA", "vowel sign I", "vowel sign II", "vowel sign U",
-    "vowel sign UU", "vowel sign vocalic R", "vowel sign short E",
-    "vowel sign E", "vowel sign AI", "vowel sign candra E",
-    "vowel sign short O", "vowel sign O", "vowel sign AU",
+    "vowel sign AA", "vowel sign I", "vowel sign II", "vowel sign U", "vowel sign UU",
+    "vowel sign vocalic R", "vowel sign short E", "vowel sign E", "vowel sign AI",
+    "vowel sign candra E", "vowel sign short O", "vowel sign O", "vowel sign AU",
     "vowel sign candra O",
     // E8
     "halant", "nukta", "danda", "", "", "", "", "ATR", "EXT",
     // F1: digits
-    "digit 0", "digit 1", "digit 2", "digit 3", "digit 4", "digit 5",
-    "digit 6", "digit 7", "digit 8", "digit 9"};
+    "digit 0", "digit 1", "digit 2", "digit 3", "digit 4", "digit 5", "digit 6",
+    "digit 7", "digit 8", "digit 9"};
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "iscii/glyph_table.h"
 
-#include "iscii/key_hash.h"
-
 #include <algorithm>
+
+#include "iscii/key_hash.h"
 
 namespace sulvaro {
 namespace {
@@ -15,9 +15,7 @@ size_t short_key_slot(std::string_view key) {
   return key.size() == 1 ? byte(0) : 256 + byte(0) * 256 + byte(1);
 }
 
-bool is_short(std::string_view key) {
-  return key.size() == 1 || key.size() == 2;
-}
+bool is_short(std::string_view key) { return key.size() == 1 || key.size() == 2; }
 
 }  // namespace
 
@@ -64,8 +62,8 @@ void GlyphTable::build_index() {
   for (size_t i = 1; i < records && sorted; ++i) sorted = key(i - 1) <= key(i);
   for (size_t i = 0; i < records; ++i) {
     std::string_view k = key(i);
-    bool unique = sorted && (i == 0 || key(i - 1) != k) &&
-                  (i + 1 == records || key(i + 1) != k);
+    bool unique =
+        sorted && (i == 0 || key(i - 1) != k) && (i + 1 == records || key(i + 1) != k);
     if (!unique && find(k) != kNotFound) continue;  // indexed already
     size_t answer = unique ? i : search(k);
     if (answer == kNotFound) {

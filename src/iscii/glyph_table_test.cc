@@ -100,8 +100,7 @@ TEST(GlyphTableTest, ProbesExactlyAsBsearchDoes) {
     for (std::string& key : keys) key = random_key();
     if (round % 2 == 0) std::sort(keys.begin(), keys.end());
     GlyphTable table;
-    for (size_t i = 0; i < keys.size(); ++i)
-      table.add(keys[i], std::to_string(i));
+    for (size_t i = 0; i < keys.size(); ++i) table.add(keys[i], std::to_string(i));
     // Without the index, with it, and in a copy of the indexed table.
     GlyphTable indexed = table;
     indexed.build_index();
@@ -109,9 +108,8 @@ TEST(GlyphTableTest, ProbesExactlyAsBsearchDoes) {
     indexed = copy;
     for (int probe = 0; probe < 40; ++probe) {
       // Often a key the table holds, so that duplicates are looked up.
-      std::string key = keys.empty() || random() % 2 == 0
-                            ? random_key()
-                            : keys[random() % keys.size()];
+      std::string key =
+          keys.empty() || random() % 2 == 0 ? random_key() : keys[random() % keys.size()];
       size_t expected = c_bsearch(keys, key);
       ASSERT_EQ(table.find(key), expected) << "round " << round << ", " << key;
       ASSERT_EQ(table.search(key), expected) << "round " << round;

@@ -5,18 +5,20 @@
 #include <cstring>
 #include <new>
 
-#include "iscii/syllable_cutter.h"
 #include "iscii/syllable.h"
+#include "iscii/syllable_cutter.h"
 
 namespace sulvaro {
 
 RunConverter::RunConverter(const GlyphTable& table) : table_(table) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
-  constexpr size_t kSyllableBytes = (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
+  constexpr size_t kSyllableBytes =
+      (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
   memory_ = std::calloc(1, alignof(RunSlot) + kRunBytes + kSyllableBytes);
   if (memory_ == nullptr) throw std::bad_alloc();
   const uintptr_t start = reinterpret_cast<uintptr_t>(memory_);
-  const uintptr_t aligned = (start + alignof(RunSlot) - 1) & ~uintptr_t{alignof(RunSlot) - 1};
+  const uintptr_t aligned =
+      (start + alignof(RunSlot) - 1) & ~uintptr_t{alignof(RunSlot) - 1};
   runs_ = reinterpret_cast<RunSlot*>(aligned);
   syllables_ = reinterpret_cast<SyllableSlot*>(aligned + kRunBytes);
 }
@@ -25,8 +27,7 @@ RunConverter::~RunConverter() { std::free(memory_); }
 
 // A run not in the cache: converted syllable by syllable, and kept in
 // `slot` when its glyphs fit.
-void RunConverter::append_and_keep(std::string_view run, RunSlot& slot,
-                                   ByteBuffer& out) {
+void RunConverter::append_and_keep(std::string_view run, RunSlot& slot, ByteBuffer& out) {
   const size_t before = out.size();
   append_syllables(run, out);
   const size_t glyphs = out.size() - before;

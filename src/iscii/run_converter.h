@@ -158,8 +158,9 @@ class RunConverter {
     auto same = [&](size_t at, auto word) {
       return load<decltype(word)>(a + at) == load<decltype(word)>(b + at);
     };
-    if (n >= 16) return same(0, uint64_t{}) && same(8, uint64_t{}) &&
-                        same(n - 16, uint64_t{}) && same(n - 8, uint64_t{});
+    if (n >= 16)
+      return same(0, uint64_t{}) && same(8, uint64_t{}) && same(n - 16, uint64_t{}) &&
+             same(n - 8, uint64_t{});
     if (n >= 8) return same(0, uint64_t{}) && same(n - 8, uint64_t{});
     if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
     for (size_t i = 0; i < n; ++i)

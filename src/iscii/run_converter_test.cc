@@ -61,7 +61,8 @@ TEST(RunConverterTest, GivesWhatTheSyllablesGive) {
 TEST(RunConverterTest, KeepsEmptyGlyphStrings) {
   const GlyphTable empty = testing::make_table({{"\xb3", ""}, {"\xc2", "t"}});
   RunConverter converter(empty);
-  for (const std::string run : {"\xb3", "\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3", "\xb3\xc2"}) {
+  for (const std::string run :
+       {"\xb3", "\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3\xb3", "\xb3\xc2"}) {
     for (int pass = 0; pass < 2; ++pass) {
       ByteBuffer out;
       converter.append(run, out);
@@ -75,7 +76,8 @@ TEST(RunConverterTest, KeepsEmptyGlyphStrings) {
 TEST(RunConverterTest, FindsRunsAndTheirKeys) {
   const std::string bytes = "\xb3\xda\xa2\xe8\xc2\xa4\xe9\xff\xb3\xda\xb3";
   for (size_t length = 1; length <= bytes.size(); ++length) {
-    for (const std::string& after : {std::string(" 1234567"), std::string(1, '\0'), std::string()}) {
+    for (const std::string& after :
+         {std::string(" 1234567"), std::string(1, '\0'), std::string()}) {
       const std::string text = bytes.substr(0, length) + after;
       const FoundRun run = RunConverter::find_run(text.data(), text.data() + text.size());
       EXPECT_EQ(run.bytes, bytes.substr(0, length));
@@ -93,7 +95,7 @@ TEST(RunConverterTest, FindsRunsAndTheirKeys) {
 TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
   std::vector<std::string> runs = random_runs(40);
   runs.push_back(std::string(3000, '\xb3'));  // syllables of one byte
-  std::string conjunct = "\xb3";            // one syllable of 4001 bytes
+  std::string conjunct = "\xb3";              // one syllable of 4001 bytes
   for (int i = 0; i < 2000; ++i) conjunct += "\xe8\xb3";
   runs.push_back(conjunct);
   for (size_t length : {63u, 64u, 65u, 200u})
@@ -108,8 +110,8 @@ TEST(RunStreamTest, PiecesGiveWhatTheWholeRunGives) {
       for (size_t pos = 0; pos < run.size(); pos += piece)
         stream.add(std::string_view(run).substr(pos, piece), out);
       stream.end(out);
-      EXPECT_EQ(out, whole.view()) << "pieces of " << piece << " of "
-                                   << ::testing::PrintToString(run);
+      EXPECT_EQ(out, whole.view())
+          << "pieces of " << piece << " of " << ::testing::PrintToString(run);
     }
   }
 }

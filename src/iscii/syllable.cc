@@ -17,8 +17,8 @@ void append_syllable_glyphs(std::string_view syllable, const GlyphTable& table,
   }
 }
 
-void append_glyphs_from_known_tail(std::string_view syllable,
-                                   const GlyphTable& table, ByteBuffer& out) {
+void append_glyphs_from_known_tail(std::string_view syllable, const GlyphTable& table,
+                                   ByteBuffer& out) {
   // Tails from the front, so the first one found is the longest known.
   // Tails longer than every key cannot be found and are not looked up.
   size_t tail = GlyphTable::kNotFound;

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "iscii/glyph_table.h"
 #include "io/byte_buffer.h"
+#include "iscii/glyph_table.h"
 
 namespace sulvaro {
 
@@ -29,8 +29,8 @@ void append_syllable_glyphs(std::string_view syllable, const GlyphTable& table,
 // The fallback alone: appends glyph text assembled from the longest known
 // tail of `syllable` and the bytes in front of it.  Bytes the table does
 // not know are dropped; a syllable with no known tail gives nothing.
-void append_glyphs_from_known_tail(std::string_view syllable,
-                                   const GlyphTable& table, ByteBuffer& out);
+void append_glyphs_from_known_tail(std::string_view syllable, const GlyphTable& table,
+                                   ByteBuffer& out);
 
 }  // namespace sulvaro
 

@@ -60,11 +60,8 @@ size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
         ++length_;
         after_halant_ = true;
         break;
-      case ByteClass::kNukta:
-        ++length_;
-        break;
-      case ByteClass::kModifier:
-        return done(length_ + 1);
+      case ByteClass::kNukta: ++length_; break;
+      case ByteClass::kModifier: return done(length_ + 1);
       case ByteClass::kVowelSign:
         ++length_;
         after_sign_ = true;
@@ -75,12 +72,9 @@ size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
   }
 }
 
-size_t syllable_length(std::string_view run) {
-  return SyllableCutter().cut(run, true);
-}
+size_t syllable_length(std::string_view run) { return SyllableCutter().cut(run, true); }
 
-void append_run_glyphs(std::string_view run, const GlyphTable& table,
-                       ByteBuffer& out) {
+void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out) {
   while (!run.empty()) {
     size_t length = syllable_length(run);
     append_syllable_glyphs(run.substr(0, length), table, out);

@@ -19,8 +19,8 @@
 
 #include <string_view>
 
-#include "iscii/glyph_table.h"
 #include "io/byte_buffer.h"
+#include "iscii/glyph_table.h"
 
 namespace sulvaro {
 
@@ -28,8 +28,7 @@ namespace sulvaro {
 size_t syllable_length(std::string_view run);
 
 // Appends the glyph text of `run` to `out`, syllable by syllable.
-void append_run_glyphs(std::string_view run, const GlyphTable& table,
-                       ByteBuffer& out);
+void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out);
 
 // The cut of a run that arrives in pieces: it tells where the syllable at
 // the front ends once the bytes after it say so, and remembers how far it
@@ -43,7 +42,7 @@ class SyllableCutter {
   size_t cut(std::string_view run, bool run_ended);
 
  private:
-  size_t length_ = 0;         // of the consonant syllable being scanned
+  size_t length_ = 0;          // of the consonant syllable being scanned
   bool after_halant_ = false;  // a halant waits for a consonant
   bool after_sign_ = false;    // a vowel sign was taken; one byte decides
 };

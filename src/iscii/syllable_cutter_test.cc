@@ -54,8 +54,8 @@ TEST(RunGlyphsTest, CutsRunsIntoSyllables) {
       {"C H M leaves no halant behind", "\xb3\xe8\xa2\xb3",
        "[k-][M][k]"},  // [C H M] is not in the table: tail M, pair C H
       {"INV between consonants", "\xb3\xd9\xb3", "[k][INV][k]"},
-      {"leading vowel sign with modifier, halant, nukta",
-       "\xda\xa2\xe8\xe9", "[AM][H][N]"},
+      {"leading vowel sign with modifier, halant, nukta", "\xda\xa2\xe8\xe9",
+       "[AM][H][N]"},
       {"danda stands alone", "\xea\xea", "[.][.]"},
   };
   for (const Case& c : cases) {
@@ -84,12 +84,12 @@ TEST(SyllableCutterTest, WaitsForTheByteThatDecides) {
     std::string bytes;
     size_t length;  // with more to come: 0 when undecided
   } cases[] = {
-      {"\xb3\xda", 0},      // a modifier could follow the sign
+      {"\xb3\xda", 0},  // a modifier could follow the sign
       {"\xb3\xda\xb3", 2},
-      {"\xa4", 0},          // a vowel could take a modifier
+      {"\xa4", 0},  // a vowel could take a modifier
       {"\xa4\xb3", 1},
-      {"\xb3\xe8", 0},      // a consonant could join
-      {"\xe8", 1},          // a halant alone is a syllable at once
+      {"\xb3\xe8", 0},  // a consonant could join
+      {"\xe8", 1},      // a halant alone is a syllable at once
       {"\xb3\xe8\xb3\xa4", 3},
   };
   for (const Case& c : cases) {

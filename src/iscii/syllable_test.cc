@@ -26,30 +26,28 @@ TEST(SyllableGlyphsTest, FallbackCases) {
     std::string syllable, glyphs;
   } cases[] = {
       {"a syllable in the table is not split",
-       make_table({{"\xb3\xda", "(kA)"}, {"\xb3", "(k)"}, {"\xda", "(A)"}}),
-       "\xb3\xda", "(kA)"},
+       make_table({{"\xb3\xda", "(kA)"}, {"\xb3", "(k)"}, {"\xda", "(A)"}}), "\xb3\xda",
+       "(kA)"},
       {"known pair, then the tail",
-       make_table({{"\xd7", "(s)"}, {"\xb3\xe8", "(k-)"}, {"\xb3", "(k)"},
-                   {"\xe8", "(H)"}}),
+       make_table(
+           {{"\xd7", "(s)"}, {"\xb3\xe8", "(k-)"}, {"\xb3", "(k)"}, {"\xe8", "(H)"}}),
        "\xb3\xe8\xd7", "(k-)(s)"},
       {"no pair: each byte alone, then the tail",
-       make_table({{"\xd7", "(s)"}, {"\xb3", "(k)"}, {"\xe8", "(H)"}}),
-       "\xb3\xe8\xd7", "(k)(H)(s)"},
+       make_table({{"\xd7", "(s)"}, {"\xb3", "(k)"}, {"\xe8", "(H)"}}), "\xb3\xe8\xd7",
+       "(k)(H)(s)"},
       {"an unknown vowel sign in front of the tail is dropped",
-       make_table({{"\xa2", "(M)"}, {"\xb3", "(k)"}}),
-       "\xb3\xdb\xa2", "(k)(M)"},
+       make_table({{"\xa2", "(M)"}, {"\xb3", "(k)"}}), "\xb3\xdb\xa2", "(k)(M)"},
       {"no known tail: nothing, even with its first byte known",
        make_table({{"\xb3", "(k)"}}), "\xb3\xda", ""},
       {"the longest known tail wins",
        make_table({{"\xda\xa2", "(AM)"}, {"\xa2", "(M)"}, {"\xb3", "(k)"}}),
        "\xb3\xda\xa2", "(k)(AM)"},
       {"a halant starting the tail also ends a pair",
-       make_table({{"\xe8\xd7", "(-s)"}, {"\xb3\xe8", "(k-)"}}),
-       "\xb3\xe8\xd7", "(k-)(-s)"},
+       make_table({{"\xe8\xd7", "(-s)"}, {"\xb3\xe8", "(k-)"}}), "\xb3\xe8\xd7",
+       "(k-)(-s)"},
       {"an empty table gives nothing", make_table({}), "\xb3", ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(convert(c.syllable, c.table), c.glyphs) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(convert(c.syllable, c.table), c.glyphs) << c.what;
 }
 
 TEST(SyllableGlyphsTest, LongTailsAreLookedUpWhole) {
@@ -58,8 +56,8 @@ TEST(SyllableGlyphsTest, LongTailsAreLookedUpWhole) {
   std::string syllable = "\xb3";
   for (int i = 0; i < 10; ++i) syllable += "\xe8\xb3";
   std::string tail = syllable.substr(8);
-  GlyphTable table = make_table(
-      {{tail, "(tail)"}, {"\xb3\xe8", "(k-)"}, {"\xb3", "(k)"}});
+  GlyphTable table =
+      make_table({{tail, "(tail)"}, {"\xb3\xe8", "(k-)"}, {"\xb3", "(k)"}});
   EXPECT_EQ(convert(syllable, table), "(k-)(k-)(k-)(k-)(tail)");
 }
 

@@ -26,17 +26,18 @@ TEST(UnicodeChartTest, ToIscii) {
       {"devanagari", "\u0915\u093c", "\xb3\xe9"},      // and decomposed
       {"devanagari", "\u095f", "\xce"},                // YYA has its own byte
       {"devanagari", "र्\u200dह", "\xcf\xe8\xe9\xd8"},  // soft halant
-      {"devanagari", "क्\u200c", "\xb3\xe8\xe8"},      // explicit halant
+      {"devanagari", "क्\u200c", "\xb3\xe8\xe8"},       // explicit halant
       {"devanagari", "ॐ॥", "\xa1\xe9\xea\xea"},
-      {"gurmukhi", "ਇੱਕ", "\xa6\xb3\xe8\xb3"},           // ADDAK doubles
-      {"gurmukhi", "ਪੰਜ", "\xc8\xa2\xba"},              // bindi
-      {"gurmukhi", "ਮੁੰਡਾ", "\xcc\xdd\xa2\xbf\xda"},      // tippi
+      {"gurmukhi", "ਇੱਕ", "\xa6\xb3\xe8\xb3"},       // ADDAK doubles
+      {"gurmukhi", "ਪੰਜ", "\xc8\xa2\xba"},           // bindi
+      {"gurmukhi", "ਮੁੰਡਾ", "\xcc\xdd\xa2\xbf\xda"},  // tippi
       {"tamil", "ௐ", "\xa1\xe9"},
   };
   for (const Case& c : cases) {
     std::string iscii;
     size_t bad;
-    ASSERT_TRUE(UnicodeChart(*find_script(c.script)).to_iscii(text(c.unicode), iscii, bad))
+    ASSERT_TRUE(
+        UnicodeChart(*find_script(c.script)).to_iscii(text(c.unicode), iscii, bad))
         << c.unicode;
     EXPECT_EQ(iscii, c.iscii) << c.unicode;
   }
@@ -75,10 +76,10 @@ TEST(Utf8Test, DecodesAndFindsWhatIsNot) {
     size_t bad;
   } cases[] = {
       {"a\xc3\xa9\xe0\xa4\x95\xf0\x9f\x98\x80", true, 0},
-      {"ab\x80", false, 2},         // a continuation byte alone
-      {"\xc0\xaf", false, 0},       // overlong
-      {"\xed\xa0\x80", false, 0},   // a surrogate
-      {"\xe0\xa4", false, 0},       // cut short
+      {"ab\x80", false, 2},        // a continuation byte alone
+      {"\xc0\xaf", false, 0},      // overlong
+      {"\xed\xa0\x80", false, 0},  // a surrogate
+      {"\xe0\xa4", false, 0},      // cut short
       {"\xf5\x80\x80\x80", false, 0},
   };
   for (const Case& c : cases) {

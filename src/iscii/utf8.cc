@@ -30,8 +30,10 @@ bool decode_utf8(std::string_view text, std::u32string& out, size_t& bad) {
                           : lead >= 0xE0 ? 3
                           : lead >= 0xC2 ? 2
                                          : 0;
-    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F
-                                   : length == 3 ? lead & 0x0F : lead & 0x07;
+    char32_t c = length == 1   ? lead
+                 : length == 2 ? lead & 0x1F
+                 : length == 3 ? lead & 0x0F
+                               : lead & 0x07;
     bool valid = length != 0 && i + length <= text.size();
     for (size_t k = 1; valid && k < length; ++k) {
       const unsigned char next = text[i + k];

@@ -50,15 +50,17 @@ void CharsetFilter::content_begins(ByteBuffer& out) {
 }
 
 void CharsetFilter::text(std::string_view bytes, bool /*lt_follows*/, ByteBuffer& out) {
-  if (state_ != State::kDone &&
-      std::any_of(bytes.begin(), bytes.end(), [](char c) { return !ascii::is_html_space(c); }))
+  if (state_ != State::kDone && std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        return !ascii::is_html_space(c);
+      }))
     content_begins(out);
   write(bytes, out);
 }
 
 // The tag with its declaration rewritten to the charset; false when it
 // declares none.
-bool CharsetFilter::rewrite_declaration(const HtmlTag& tag, std::string& rewritten) const {
+bool CharsetFilter::rewrite_declaration(const HtmlTag& tag,
+                                        std::string& rewritten) const {
   if (tag.end || tag.name != "meta") return false;
   std::string_view raw = tag.raw;
   auto splice = [&](std::string_view old_part, std::string_view new_part) {
@@ -101,8 +103,8 @@ void CharsetFilter::tag(const HtmlTag& tag, ByteBuffer& out) {
     state_ = State::kHolding;
     return;
   }
-  if (state_ != State::kDone &&
-      ((tag.end && tag.name == "head") || (!tag.end && !(element_flags(tag.name) & kInHead))))
+  if (state_ != State::kDone && ((tag.end && tag.name == "head") ||
+                                 (!tag.end && !(element_flags(tag.name) & kInHead))))
     content_begins(out);
   write(tag.raw, out);
 }

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "render/html_scanner.h"
 #include "io/byte_buffer.h"
+#include "render/html_scanner.h"
 
 namespace sulvaro {
 

@@ -8,12 +8,12 @@
 namespace sulvaro {
 
 enum ElementFlags : uint8_t {
-  kVoid = 1,      // has no end tag
-  kInHead = 2,    // belongs in the head: is not the body's content
-  kNoFont = 4,    // no FONT element straight inside: a form list, or a
-                  // table outside its cells (a browser moves text out)
-  kCell = 8,      // a table cell or caption: FONT elements allowed again
-  kRawText = 16,  // its content is raw text, up to its end tag
+  kVoid = 1,         // has no end tag
+  kInHead = 2,       // belongs in the head: is not the body's content
+  kNoFont = 4,       // no FONT element straight inside: a form list, or a
+                     // table outside its cells (a browser moves text out)
+  kCell = 8,         // a table cell or caption: FONT elements allowed again
+  kRawText = 16,     // its content is raw text, up to its end tag
   kBeforeBody = 32,  // body, frameset, frame, noframes: not in the head,
                      // nor the body's content
 };

@@ -22,13 +22,12 @@ TEST(ElementFlagsTest, KnowsTheElementsThatMatter) {
       {"body", kBeforeBody},
       {"p", 0},
       {"b", 0},
-      {"Br", 0},           // names come in lower case
-      {"plaintext", 0},    // longer than any kept
+      {"Br", 0},         // names come in lower case
+      {"plaintext", 0},  // longer than any kept
       {"blockquote", 0},
       {"", 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(element_flags(c.name), c.flags) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(element_flags(c.name), c.flags) << c.name;
   // A NUL byte in a name makes another name.
   EXPECT_EQ(element_flags(std::string_view("br\0", 3)), 0);
 }

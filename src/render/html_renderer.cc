@@ -159,7 +159,8 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
                            ByteBuffer& out) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  if (run_context_ != Context::kNone && !continue_run(p, end, context, run_ends, out)) return;
+  if (run_context_ != Context::kNone && !continue_run(p, end, context, run_ends, out))
+    return;
   bool settled = fonts_settled(context);
   while (p != end) {
     if (is_iscii(*p)) {
@@ -207,7 +208,8 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
   close_passage(out);
   if (!body_font_started_) {
     size_t blanks = 0;
-    while (kept + blanks < ascii.size() && ascii::is_html_space(ascii[kept + blanks])) ++blanks;
+    while (kept + blanks < ascii.size() && ascii::is_html_space(ascii[kept + blanks]))
+      ++blanks;
     out.append(ascii.substr(kept, blanks));
     kept += blanks;
     if (kept < ascii.size()) open_body_font(out);

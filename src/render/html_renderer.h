@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "iscii/run_converter.h"
 #include "io/byte_buffer.h"
+#include "iscii/run_converter.h"
 #include "render/html_scanner.h"
 #include "render/page_renderer.h"
 
@@ -96,13 +96,13 @@ class HtmlRenderer final : public PageRenderer, private HtmlReceiver {
   RunConverter runs_;
   RunStream run_;
 
-  bool skip_next_byte_ = false;    // the byte after ATR or EXT
+  bool skip_next_byte_ = false;           // the byte after ATR or EXT
   Context run_context_ = Context::kNone;  // of the ISCII run under way
-  bool passage_open_ = false;      // two-font FONT element
-  bool body_font_started_ = false;  // same-font FONT element
+  bool passage_open_ = false;             // two-font FONT element
+  bool body_font_started_ = false;        // same-font FONT element
   bool body_font_open_ = false;
-  size_t body_font_depth_ = 0;     // open elements when it opened
-  bool frameset_ = false;          // a frameset page has no body
+  size_t body_font_depth_ = 0;  // open elements when it opened
+  bool frameset_ = false;       // a frameset page has no body
   struct OpenElement {
     std::string name;
     uint8_t flags;

@@ -50,28 +50,27 @@ const Case kCases[] = {
      "<title>x</title>\n\xb3 <b>y</b>",
      "<title>x</title>\n<FONT FACE=\"F\">k </FONT><b>y</b>",
      "<title>x</title>\n<FONT FACE=\"F\">k <b>y</b></FONT>"},
-    {"an element left open: the browser closes the body's FONT",
-     "<body><p>\xb3</body>",
-     "<body><p><FONT FACE=\"F\">k</FONT></body>",
-     "<body><FONT FACE=\"F\"><p>k</body>"},
+    {"an element left open: the browser closes the body's FONT", "<body><p>\xb3</body>",
+     "<body><p><FONT FACE=\"F\">k</FONT></body>", "<body><FONT FACE=\"F\"><p>k</body>"},
     {"no FONT in OPTION or straight inside a table",
      "<select><option>\xb3</select><table>\xb3<tr><td>\xb3</td></tr></table>",
-     "<select><option>k</select><table>k<tr><td><FONT FACE=\"F\">k</FONT></td></tr></table>",
-     "<FONT FACE=\"F\"><select><option>k</select><table>k<tr><td>k</td></tr></table></FONT>"},
+     "<select><option>k</select><table>k<tr><td><FONT "
+     "FACE=\"F\">k</FONT></td></tr></table>",
+     "<FONT "
+     "FACE=\"F\"><select><option>k</select><table>k<tr><td>k</td></tr></table></FONT>"},
     {"one hidden field a form, after its start tag; SUBMIT gets nothing",
      "<form action=a><input type=submit value=\"\xb3\">Submit</form>",
      "<form action=a><INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"F\">"
      "<input type=submit value=\"k\">Submit</form>",
      "<FONT FACE=\"F\"><form action=a><INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"F\">"
      "<input type=submit value=\"k\">Submit</form></FONT>"},
-    {"i-prefixed tags are rewritten",
-     "<iHTML><iBASE href=x></iHTML>", " <HTML> <BASE href=x> </HTML>",
-     " <HTML> <BASE href=x> </HTML>"},
+    {"i-prefixed tags are rewritten", "<iHTML><iBASE href=x></iHTML>",
+     " <HTML> <BASE href=x> </HTML>", " <HTML> <BASE href=x> </HTML>"},
     {"ATR and its script code, EXT and its byte, produce nothing",
-     "\xef\x42\xb3\xda\xf0\xb8 \xef\x42\xb3",
-     "<FONT FACE=\"F\">kA k</FONT>", "<FONT FACE=\"F\">kA k</FONT>"},
-    {"a syllable over a long line is whole",
-     std::string(3000, 'x') + "\xb3\xda", std::string(3000, 'x') + "<FONT FACE=\"F\">kA</FONT>",
+     "\xef\x42\xb3\xda\xf0\xb8 \xef\x42\xb3", "<FONT FACE=\"F\">kA k</FONT>",
+     "<FONT FACE=\"F\">kA k</FONT>"},
+    {"a syllable over a long line is whole", std::string(3000, 'x') + "\xb3\xda",
+     std::string(3000, 'x') + "<FONT FACE=\"F\">kA</FONT>",
      "<FONT FACE=\"F\">" + std::string(3000, 'x') + "kA</FONT>"},
 };
 
@@ -120,8 +119,7 @@ TEST(CharsetFilterTest, DeclaresTheCharset) {
        "<meta http-equiv=Content-Type content=text/html; charset=utf-8>"},
       {"<!DOCTYPE html>\n<p>x", "<!DOCTYPE html>\n<META CHARSET=\"utf-8\"><p>x"},
       {"<head>\n</head><body>", "<head><META CHARSET=\"utf-8\">\n</head><body>"},
-      {"<script>'<meta charset=x>'</script>",
-       "<script>'<meta charset=x>'</script>"},
+      {"<script>'<meta charset=x>'</script>", "<script>'<meta charset=x>'</script>"},
       {"", ""},
   };
   for (const FilterCase& c : cases) EXPECT_EQ(filter(c.page), c.out) << c.page;

@@ -64,7 +64,8 @@ void HtmlScanner::data(Input& in) {
   const size_t lt = find(in.bytes, in.pos, '<');
   const size_t end = lt == std::string_view::npos ? in.bytes.size() : lt;
   if (end > in.pos)
-    receiver_.text(in.bytes.substr(in.pos, end - in.pos), lt != std::string_view::npos, in.out);
+    receiver_.text(in.bytes.substr(in.pos, end - in.pos), lt != std::string_view::npos,
+                   in.out);
   in.pos = end;
   if (lt == std::string_view::npos) return;
   if (const size_t length = plain_tag_length(in.rest())) {
@@ -175,9 +176,10 @@ void HtmlScanner::plain_text(Input& in) {
 void HtmlScanner::tag(Input& in) {
   const size_t start = in.pos;
   // A held tag takes no more bytes than the limit allows.
-  const size_t limit = state_ == State::kLongTag || held_.size() > kTagLimit
-                           ? in.bytes.size()
-                           : std::min(in.bytes.size(), start + (kTagLimit + 1 - held_.size()));
+  const size_t limit =
+      state_ == State::kLongTag || held_.size() > kTagLimit
+          ? in.bytes.size()
+          : std::min(in.bytes.size(), start + (kTagLimit + 1 - held_.size()));
   bool ended = false;
   for (; in.pos < limit && !ended; ++in.pos)
     ended = tag_byte(in.next(), held_.size() + (in.pos - start));
@@ -288,13 +290,15 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
   tag_.raw = raw;
   const size_t name_begin = tag_.end ? 2 : 1;
   tag_.name.resize(spans_.name_end - name_begin);
-  for (size_t i = 0; i < tag_.name.size(); ++i) tag_.name[i] = ascii::lower(raw[name_begin + i]);
+  for (size_t i = 0; i < tag_.name.size(); ++i)
+    tag_.name[i] = ascii::lower(raw[name_begin + i]);
   tag_.attributes.clear();
   for (const TagSpans::Attribute& a : spans_.attributes) {
     const size_t name_end = a.name_end > a.name_begin ? a.name_end : raw.size() - 1;
     std::string_view value;
     if (a.value_begin != 0) {
-      const size_t value_end = a.value_end >= a.value_begin ? a.value_end : raw.size() - 1;
+      const size_t value_end =
+          a.value_end >= a.value_begin ? a.value_end : raw.size() - 1;
       value = raw.substr(a.value_begin, value_end - a.value_begin);
     }
     tag_.attributes.push_back({raw.substr(a.name_begin, name_end - a.name_begin), value});

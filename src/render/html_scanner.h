@@ -30,10 +30,10 @@ struct HtmlTag {
     std::string_view name;   // as written
     std::string_view value;  // without its quotes; empty when there is none
   };
-  std::string_view raw;   // from '<' to '>'
-  std::string name;       // in lower case, without '/'
-  bool end = false;       // an end tag
-  uint8_t flags = 0;      // element_flags(name)
+  std::string_view raw;  // from '<' to '>'
+  std::string name;      // in lower case, without '/'
+  bool end = false;      // an end tag
+  uint8_t flags = 0;     // element_flags(name)
   std::vector<Attribute> attributes;
 
   // The value of the attribute named `name` (in any case), or nullptr.
@@ -67,21 +67,27 @@ class HtmlScanner {
 
  private:
   enum class State {
-    kData,          // text
-    kTagOpen,       // after '<'
-    kEndTagOpen,    // after "</"
-    kTag,           // inside a tag, held in held_
-    kLongTag,       // inside a tag too long to hold
-    kMarkup,        // after "<!"
-    kComment,       // inside "<!-- ... -->"
-    kBogus,         // inside other markup, up to '>'
-    kRawText,       // inside a raw text element, up to its end tag
-    kPlainText,     // after PLAINTEXT: everything is text
+    kData,        // text
+    kTagOpen,     // after '<'
+    kEndTagOpen,  // after "</"
+    kTag,         // inside a tag, held in held_
+    kLongTag,     // inside a tag too long to hold
+    kMarkup,      // after "<!"
+    kComment,     // inside "<!-- ... -->"
+    kBogus,       // inside other markup, up to '>'
+    kRawText,     // inside a raw text element, up to its end tag
+    kPlainText,   // after PLAINTEXT: everything is text
   };
   // Where a tag's bytes are, for finding its real end.
   enum class TagPart {
-    kName, kBeforeAttribute, kAttributeName, kAfterAttributeName,
-    kBeforeValue, kDoubleQuoted, kSingleQuoted, kUnquoted,
+    kName,
+    kBeforeAttribute,
+    kAttributeName,
+    kAfterAttributeName,
+    kBeforeValue,
+    kDoubleQuoted,
+    kSingleQuoted,
+    kUnquoted,
   };
 
   // Where the parts of the held tag are, as offsets into held_.

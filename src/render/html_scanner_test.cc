@@ -97,8 +97,7 @@ TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
 }
 
 TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
-  std::string html = "<p title=\"" + std::string(HtmlScanner::kTagLimit, 'x') +
-                     "\">text";
+  std::string html = "<p title=\"" + std::string(HtmlScanner::kTagLimit, 'x') + "\">text";
   Recorder recorder;
   HtmlScanner scanner(recorder);
   ByteBuffer out;

@@ -67,7 +67,8 @@ class LineMarkup {
   // body has begun; opening it marks both as begun.
   //   -> "<FONT FACE=\"F\">"
   void open_font_for_iscii(ByteBuffer& out) {
-    if ((!state_.font_open && !same_font_) || (!state_.body_begun && !state_.head_begun)) {
+    if ((!state_.font_open && !same_font_) ||
+        (!state_.body_begun && !state_.head_begun)) {
       state_.font_open = state_.body_begun = state_.head_begun = true;
       out += font_start_;
     }

@@ -30,9 +30,8 @@ TEST(TextRunTest, SameFontDocument) {
   const Config config = fonts("F", "F");
   LineMarkup markup(config);
   std::string output = handle_all(
-      markup,
-      {"<HTML>\n", "<HEAD>\n", "<TITLE>t</TITLE>\n", "</HEAD>\n", "<BODY>\n",
-       "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"});
+      markup, {"<HTML>\n", "<HEAD>\n", "<TITLE>t</TITLE>\n", "</HEAD>\n", "<BODY>\n",
+               "text\n", "<HEAD>\n", "</BODY>\n", "</HTML>\n", "</HEAD>\n"});
   EXPECT_EQ(output,
             "<HTML>\n<HEAD>\n\n<FONT FACE=\"F\">\n<TITLE>t</TITLE>\n"
             "\n</FONT>\n</HEAD>\n<BODY>\n\n<FONT FACE = \"F\">\ntext\n"
@@ -46,9 +45,9 @@ TEST(TextRunTest, SameFontDocument) {
 TEST(TextRunTest, TwoFontModeAddsNoFontElements) {
   const Config config = fonts("F", "R");
   LineMarkup markup(config);
-  EXPECT_EQ(handle_all(markup, {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n",
-                                "</HTML>\n"}),
-            "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
+  EXPECT_EQ(
+      handle_all(markup, {"<HEAD>\n", "</HEAD>\n", "<BODY>\n", "</BODY>\n", "</HTML>\n"}),
+      "<HEAD>\n</HEAD>\n<BODY>\n</BODY>\n</HTML>\n");
 }
 
 TEST(TextRunTest, OneRulePerRun) {
@@ -59,33 +58,68 @@ TEST(TextRunTest, OneRulePerRun) {
     bool html, head, body, form;
   } cases[] = {
       {"document and head start on one line: only the document is noted",
-       {"<HTML><HEAD>\n"}, "<HTML><HEAD>\n", true, false, false, false},
+       {"<HTML><HEAD>\n"},
+       "<HTML><HEAD>\n",
+       true,
+       false,
+       false,
+       false},
       {"a later head start tag is still noted",
        {"<HTML><HEAD>\n", "<HEAD>\n"},
-       "<HTML><HEAD>\n<HEAD>\n\n<FONT FACE=\"F\">\n", true, true, false,
+       "<HTML><HEAD>\n<HEAD>\n\n<FONT FACE=\"F\">\n",
+       true,
+       true,
+       false,
        false},
       {"a base tag hides a document start tag",
-       {"<iBASE x><iHTML>\n"}, " <BASE x><iHTML>\n", false, false, false,
+       {"<iBASE x><iHTML>\n"},
+       " <BASE x><iHTML>\n",
+       false,
+       false,
+       false,
        false},
       {"an i-prefixed document tag once one was noted stays as it is",
        {"<iHTML>\n", "<iHTML></iHTML>\n"},
-       " <HTML>\n\n</FONT>\n<iHTML> </HTML>\n", true, false, false, false},
+       " <HTML>\n\n</FONT>\n<iHTML> </HTML>\n",
+       true,
+       false,
+       false,
+       false},
       {"a body start tag marks the head too",
-       {"<BODY>\n", "<HEAD>\n"}, "<BODY>\n\n<FONT FACE = \"F\">\n<HEAD>\n",
-       false, true, true, false},
+       {"<BODY>\n", "<HEAD>\n"},
+       "<BODY>\n\n<FONT FACE = \"F\">\n<HEAD>\n",
+       false,
+       true,
+       true,
+       false},
       {"form start and SUBMIT in one run only set the flag",
-       {"<FORM><INPUT TYPE=SUBMIT>\n"}, "<FORM><INPUT TYPE=SUBMIT>\n", false,
-       false, false, true},
+       {"<FORM><INPUT TYPE=SUBMIT>\n"},
+       "<FORM><INPUT TYPE=SUBMIT>\n",
+       false,
+       false,
+       false,
+       true},
       {"SUBMIT after a form gets the hidden field, every time",
        {"<FORM>\n", "<INPUT TYPE=SUBMIT>\n", "Submitted\n"},
-       std::string("<FORM>\n<INPUT TYPE=SUBMIT>\n") + kHidden +
-           "Submitted\n" + kHidden,
-       false, false, false, true},
+       std::string("<FORM>\n<INPUT TYPE=SUBMIT>\n") + kHidden + "Submitted\n" + kHidden,
+       false,
+       false,
+       false,
+       true},
       {"SUBMIT before any form gets nothing",
-       {"SUBMIT\n"}, "SUBMIT\n", false, false, false, false},
+       {"SUBMIT\n"},
+       "SUBMIT\n",
+       false,
+       false,
+       false,
+       false},
       {"an end tag rule comes before SUBMIT",
-       {"<FORM>\n", "SUBMIT</BODY>\n"}, "<FORM>\n\n</FONT>\nSUBMIT</BODY>\n",
-       false, false, false, true},
+       {"<FORM>\n", "SUBMIT</BODY>\n"},
+       "<FORM>\n\n</FONT>\nSUBMIT</BODY>\n",
+       false,
+       false,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     const Config config = fonts("F", "F");

@@ -46,9 +46,7 @@ TagScan scan_tags(std::string_view run) {
         look_for(run, pos, Tag::kBodyStart, "<BODY>", "", scan);
         look_for(run, pos, Tag::kBase, "<BASE", "", scan);
         break;
-      case 'f':
-        look_for(run, pos, Tag::kFormStart, "<FORM", "", scan);
-        break;
+      case 'f': look_for(run, pos, Tag::kFormStart, "<FORM", "", scan); break;
       case 'i':
         look_for(run, pos, Tag::kDocumentStart, "", "<IHTML>", scan);
         look_for(run, pos, Tag::kBase, "", "<IBASE", scan);
@@ -59,12 +57,8 @@ TagScan scan_tags(std::string_view run) {
             look_for(run, pos, Tag::kDocumentEnd, "</HTML>", "", scan);
             look_for(run, pos, Tag::kHeadEnd, "</HEAD>", "", scan);
             break;
-          case 'b':
-            look_for(run, pos, Tag::kBodyEnd, "</BODY>", "", scan);
-            break;
-          case 'i':
-            look_for(run, pos, Tag::kDocumentEnd, "", "</IHTML>", scan);
-            break;
+          case 'b': look_for(run, pos, Tag::kBodyEnd, "</BODY>", "", scan); break;
+          case 'i': look_for(run, pos, Tag::kDocumentEnd, "", "</IHTML>", scan); break;
         }
         break;
     }

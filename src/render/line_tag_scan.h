@@ -51,8 +51,8 @@ struct TagMatch {
 // The first place of each tag in `run`.
 struct TagScan {
   static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
-  uint32_t positions[static_cast<size_t>(Tag::kCount)] = {
-      kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+  uint32_t positions[static_cast<size_t>(Tag::kCount)] = {kNone, kNone, kNone, kNone,
+                                                          kNone, kNone, kNone, kNone};
   uint32_t i_prefixed = 0;  // a bit for each tag found i-prefixed
 
   TagMatch operator[](Tag tag) const {

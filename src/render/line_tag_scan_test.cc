@@ -11,7 +11,7 @@ TEST(TagDetectorsTest, FindAndRewriteTags) {
   struct Case {
     Tag tag;
     const char* run;
-    size_t position;  // TagMatch::kNotFound when not found
+    size_t position;    // TagMatch::kNotFound when not found
     const char* after;  // the run after rewriting an i-prefixed tag
   };
   const size_t N = TagMatch::kNotFound;

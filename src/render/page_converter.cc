@@ -18,7 +18,8 @@ std::unique_ptr<PageRenderer> make_renderer(const Config& config,
 
 PageConverter::PageConverter(const Config& config, ConvertOptions options)
     : renderer_(make_renderer(config, options)), read_unit_(renderer_->read_unit()) {
-  if (!options.charset.empty()) charset_ = std::make_unique<CharsetFilter>(options.charset);
+  if (!options.charset.empty())
+    charset_ = std::make_unique<CharsetFilter>(options.charset);
 }
 
 ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
@@ -29,7 +30,8 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
                                        : in.next_bytes(piece_, read_unit_.limit);
     if (piece.empty()) break;
     status = convert_piece(piece, out);
-    if (status == ConvertStatus::kOk && out.error() != 0) status = ConvertStatus::kWriteError;
+    if (status == ConvertStatus::kOk && out.error() != 0)
+      status = ConvertStatus::kWriteError;
     if (status == ConvertStatus::kOk && stop_ != nullptr &&
         stop_->load(std::memory_order_relaxed))
       status = ConvertStatus::kStopped;

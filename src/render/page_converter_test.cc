@@ -65,8 +65,7 @@ TEST(PageConverterTest, FinishesEachPageAndStartsAfresh) {
   for (int page = 0; page < 2; ++page) {
     EXPECT_EQ(convert(two, "x \xb3\r\n\xb3"), "x <FONT FACE=\"F\">k\nk</FONT>");
     EXPECT_EQ(convert(two, "\xb3 x\n"), "<FONT FACE=\"F\">k </FONT>x\n");
-    EXPECT_EQ(convert(same, "<BODY>\n\xb3\n"),
-              "<BODY>\n\n<FONT FACE = \"F\">\nk\n");
+    EXPECT_EQ(convert(same, "<BODY>\n\xb3\n"), "<BODY>\n\n<FONT FACE = \"F\">\nk\n");
     EXPECT_EQ(convert(same, "a \xb3\n"), "a <FONT FACE=\"F\">k\n</FONT>");
   }
 }

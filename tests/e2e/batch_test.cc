@@ -52,9 +52,12 @@ std::string alone(const std::string& page_path) {
 // file that is no page.
 void make_site(const TempFolder& folder) {
   fs::create_directories(folder / "site/a/b");
-  write_file(folder / "site/index.html", read_file(kFixtures + "/cases/two-font-line.in"));
-  write_file(folder / "site/a/page.HTM", read_file(kFixtures + "/cases/same-document.in"));
-  write_file(folder / "site/a/b/deep.html", read_file(kFixtures + "/cases/form-submit.in"));
+  write_file(folder / "site/index.html",
+             read_file(kFixtures + "/cases/two-font-line.in"));
+  write_file(folder / "site/a/page.HTM",
+             read_file(kFixtures + "/cases/same-document.in"));
+  write_file(folder / "site/a/b/deep.html",
+             read_file(kFixtures + "/cases/form-submit.in"));
   write_file(folder / "site/a/notes.txt", "\xb3 not a page\n");
 }
 
@@ -68,8 +71,8 @@ TEST(BatchTest, ConvertsATreeAsSingleRunsWould) {
     EXPECT_EQ(run.status, 0) << jobs;
     EXPECT_EQ(run.err, "") << jobs;
     EXPECT_EQ(files_under(folder / "out"),
-              (std::vector<std::string>{"a/b/deep.html", "a/page.HTM",
-                                        "index.html", "no-iscii.in"}));
+              (std::vector<std::string>{"a/b/deep.html", "a/page.HTM", "index.html",
+                                        "no-iscii.in"}));
     for (const char* page : {"index.html", "a/page.HTM", "a/b/deep.html"}) {
       EXPECT_EQ(read_file(folder / (std::string("out/") + page)),
                 alone(folder / (std::string("site/") + page)))
@@ -108,9 +111,9 @@ TEST(BatchTest, AFailingFileAmongGoodOnes) {
   make_site(folder);
   fs::create_directories(folder / "out");
   write_file(folder / "out/a", "a file where a folder must go");
-  RunResult run = run_sulvaro("-j 2 -o out " + quote(spec()) +
-                                  " no-such.html site site/index.html",
-                              "/dev/null", "", folder.path());
+  RunResult run =
+      run_sulvaro("-j 2 -o out " + quote(spec()) + " no-such.html site site/index.html",
+                  "/dev/null", "", folder.path());
   EXPECT_EQ(run.status, 1);
   // The order of the reports from two threads is not fixed.
   for (const std::string& report : {
@@ -156,8 +159,8 @@ TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
     ::chdir(folder.path().c_str());
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, 2);
-    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(),
-            "site", "endless.html", static_cast<char*>(nullptr));
+    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(), "site",
+            "endless.html", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   // Keep the pipe open and feed it a line, so the converter is inside it.
@@ -175,8 +178,8 @@ TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
   EXPECT_EQ(read_file(err_path), "sulvaro: interrupted: 3 of 4 pages converted\n");
   std::vector<std::string> outputs = files_under(folder / "out");
-  EXPECT_EQ(outputs, (std::vector<std::string>{"a/b/deep.html", "a/page.HTM",
-                                               "index.html"}));
+  EXPECT_EQ(outputs,
+            (std::vector<std::string>{"a/b/deep.html", "a/page.HTM", "index.html"}));
   for (const std::string& page : outputs)
     EXPECT_EQ(read_file(folder / ("out/" + page)), alone(folder / ("site/" + page)));
 }
@@ -193,8 +196,8 @@ TEST(BatchTest, ProgressLineOnATerminal) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::chdir(folder.path().c_str());
-    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(),
-            "site", "slow.html", static_cast<char*>(nullptr));
+    ::execl(SULVARO_BINARY, "sulvaro", "-j", "1", "-o", "out", spec().c_str(), "site",
+            "slow.html", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int writer = open_pipe_writer(fifo);

@@ -25,8 +25,10 @@ TEST(CommandLineTest, HelpVersionAndWrongArguments) {
     int status;
     std::string out_starts, err;
   } cases[] = {
-      {"--help", 0, "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n", ""},
-      {"two.fontspec -h", 0, "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n", ""},
+      {"--help", 0, "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n",
+       ""},
+      {"two.fontspec -h", 0,
+       "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n", ""},
       {"--version", 0, "sulvaro " SULVARO_VERSION "\n", ""},
       {"--bogus two.fontspec", 2, "",
        std::string("sulvaro: unknown option '--bogus'\n") + kHint},
@@ -66,8 +68,8 @@ TEST(CommandLineTest, FilesAreConvertedInTurnEachAPageOfItsOwn) {
   EXPECT_EQ(run.err,
             "sulvaro: no-such.html: No such file or directory\n"
             "sulvaro: cases: Is a directory\n");
-  EXPECT_EQ(run.out, alone("two.fontspec", "no-iscii.in") +
-                         "<FONT FACE=\"F\">k\n</FONT>");
+  EXPECT_EQ(run.out,
+            alone("two.fontspec", "no-iscii.in") + "<FONT FACE=\"F\">k\n</FONT>");
 }
 
 TEST(CommandLineTest, DoubleDashEndsTheOptions) {

@@ -81,8 +81,8 @@ TEST(EndToEndTest, LongLinesAreRenderedInPieces) {
   RunResult run = run_with_input("same.fontspec", line + "\n");
   EXPECT_EQ(run.status, 0);
   std::string expected_glyphs = glyphs.substr(0, glyphs.size() - 2) + "k";
-  EXPECT_EQ(run.out, std::string(997, 'x') + "<BODY>" +
-                         "<FONT FACE=\"F\">" + expected_glyphs + "A\n</FONT>");
+  EXPECT_EQ(run.out, std::string(997, 'x') + "<BODY>" + "<FONT FACE=\"F\">" +
+                         expected_glyphs + "A\n</FONT>");
 
   // A 999-byte line: its LF comes as a piece of its own.
   run = run_with_input("two.fontspec", std::string(999, 'y') + "\nz\n");
@@ -114,8 +114,10 @@ TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
     return err.replace(err.find("%s"), 2, spec);
   };
   auto holds_no_record = [](const std::string& table, const std::string& spec) {
-    return "sulvaro: warning: " + table + " holds no record: ISCII text converts "
-           "to nothing (sulvaro --check " + spec + " tells more)\n";
+    return "sulvaro: warning: " + table +
+           " holds no record: ISCII text converts "
+           "to nothing (sulvaro --check " +
+           spec + " tells more)\n";
   };
   struct Case {
     std::string args, err;

@@ -87,7 +87,8 @@ TEST(FaultMatrixTest, LargeTablesAndGlyphStrings) {
   TempFolder folder;
   write_file(folder / "million.table", million_record_table(1000000));
   write_file(folder / "million.fontspec", "F\nR\nmillion.table\n\n,\n");
-  RunResult run = run_with_input(quote(folder / "million.fontspec"), "\xb3\xe8\xb3\xda\n");
+  RunResult run =
+      run_with_input(quote(folder / "million.fontspec"), "\xb3\xe8\xb3\xda\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "<FONT FACE=\"F\">g1677\n</FONT>");
@@ -124,7 +125,8 @@ TEST(FaultMatrixTest, AHundredMegabyteLine) {
   const std::string limit = "ulimit -v 50000; ";
 #endif
   for (const char* mode : {"", "--html "}) {
-    RunResult run = run_script(limit + "$SULVARO " + mode + two() + " < " + quote(page.path()));
+    RunResult run =
+        run_script(limit + "$SULVARO " + mode + two() + " < " + quote(page.path()));
     EXPECT_EQ(run.status, 0) << mode;
     EXPECT_EQ(run.err, "") << mode;
     EXPECT_TRUE(run.out == expected) << mode << ": " << run.out.size() << " bytes";
@@ -149,8 +151,8 @@ TEST(FaultMatrixTest, EveryByteInEveryLine) {
     if (line == 5) table = every + "\n\xb3" + every + "\n" + every + ":" + every + "\n";
     write_file(folder / "spec", spec);
     write_file(folder / "good.table", table);
-    for (const char* options : {"", "--html ", "--html --charset utf-8 ", "--check ",
-                                "--proof "}) {
+    for (const char* options :
+         {"", "--html ", "--html --charset utf-8 ", "--check ", "--proof "}) {
       RunResult run = run_sulvaro(options + quote(folder / "spec"), folder / "page");
       const std::string what = "line " + std::to_string(line) + ", " + options;
       EXPECT_TRUE(run.status == 0 || run.status == 1) << what;
@@ -196,14 +198,14 @@ TEST(FaultMatrixTest, BatchOutputThatCannotBeWritten) {
 TEST(FaultMatrixTest, BatchDiskFillsUp) {
   TempFolder folder;
   make_site(folder);
-  RunResult run = run_script("ulimit -f 40; $SULVARO -j 1 -o out " + two() + " site",
-                             folder.path());
+  RunResult run =
+      run_script("ulimit -f 40; $SULVARO -j 1 -o out " + two() + " site", folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "sulvaro: out/large.html: File too large\n");
   EXPECT_TRUE(fs::exists(folder / "out/small.html"));
   EXPECT_FALSE(fs::exists(folder / "out/large.html"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()),
-            1)
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 1)
       << "no temporary file is left";
 }
 
@@ -227,9 +229,9 @@ TEST(FaultMatrixTest, BatchInputVanishes) {
       ::close(writer);
     }
   });
-  RunResult run = run_script("$SULVARO -j 1 -o out " + two() +
-                                 " first.html site/small.html site/large.html",
-                             folder.path());
+  RunResult run = run_script(
+      "$SULVARO -j 1 -o out " + two() + " first.html site/small.html site/large.html",
+      folder.path());
   feeder.join();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "sulvaro: site/small.html: No such file or directory\n");
@@ -241,7 +243,9 @@ TEST(FaultMatrixTest, BatchInputVanishes) {
 TEST(FaultMatrixTest, DataAfterA0x1AByteIsReported) {
   TempFolder folder;
   fs::create_directories(folder / "site");
-  write_file(folder / "site/cut.html", "\xb3\n\x1a" "lost\n");
+  write_file(folder / "site/cut.html",
+             "\xb3\n\x1a"
+             "lost\n");
   write_file(folder / "cut.table", "\xb3:k\n\x1a\xc2:t\n");
   write_file(folder / "cut.fontspec", "F\nR\ncut.table\n\n,\n");
   const std::string page_warning =

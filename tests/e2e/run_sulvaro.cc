@@ -31,8 +31,8 @@ RunResult run_captured(const std::string& command, const std::string& cwd,
                        const std::string& out_path = "") {
   TempFile out(""), err("");
   const std::string shell = "cd " + quote(cwd) + " && { " + command + " ; } > " +
-                            quote(out_path.empty() ? out.path() : out_path) +
-                            " 2> " + quote(err.path());
+                            quote(out_path.empty() ? out.path() : out_path) + " 2> " +
+                            quote(err.path());
   int status = std::system(shell.c_str());
   // The shell reports a signal that ended the program as 128 + signal.
   EXPECT_TRUE(WIFEXITED(status)) << shell;
@@ -42,8 +42,8 @@ RunResult run_captured(const std::string& command, const std::string& cwd,
 RunResult run(const std::string& binary, const std::string& args,
               const std::string& stdin_path, const std::string& out_path,
               const std::string& cwd) {
-  return run_captured(command_for(binary) + " " + args + " < " + quote(stdin_path),
-                      cwd, out_path);
+  return run_captured(command_for(binary) + " " + args + " < " + quote(stdin_path), cwd,
+                      out_path);
 }
 
 }  // namespace

@@ -26,12 +26,11 @@ TEST(CheckTest, ReportsEachFinding) {
       {"table-mistakes", 1},  // hex key, order, duplicates, skipped lines ...
   };
   for (const Case& c : cases) {
-    RunResult run = run_with_input(
-        std::string("--check check/") + c.name + ".fontspec", "");
+    RunResult run =
+        run_with_input(std::string("--check check/") + c.name + ".fontspec", "");
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_EQ(run.err, "") << c.name;
-    EXPECT_EQ(run.out, read_file(kFixtures + "/check/" + c.name + ".out"))
-        << c.name;
+    EXPECT_EQ(run.out, read_file(kFixtures + "/check/" + c.name + ".out")) << c.name;
   }
 }
 
@@ -52,8 +51,7 @@ TEST(CheckTest, NormalRunsWarnAboutUnusableTables) {
        "sulvaro: warning: check/empty.table holds no record: ISCII text "
        "converts to nothing (sulvaro --check check/spec-mistakes.fontspec "
        "tells more)\n"},
-      {"check/table-mistakes.fontspec", "\xb3 \xc2\n",
-       "<FONT FACE=\"F\">kk \n</FONT>",
+      {"check/table-mistakes.fontspec", "\xb3 \xc2\n", "<FONT FACE=\"F\">kk \n</FONT>",
        "sulvaro: warning: check/table-mistakes.table is not sorted: 4 keys "
        "can never be found (sulvaro --check check/table-mistakes.fontspec "
        "tells more)\n"},
@@ -88,9 +86,8 @@ TEST(TableSourceTest, BuildAndShow) {
 }
 
 TEST(TableSourceTest, EveryBundledTableShowsAndBuildsBack) {
-  for (const char* script : {"devanagari", "bengali", "gurmukhi", "gujarati",
-                             "oriya", "tamil", "telugu", "kannada",
-                             "malayalam"}) {
+  for (const char* script : {"devanagari", "bengali", "gurmukhi", "gujarati", "oriya",
+                             "tamil", "telugu", "kannada", "malayalam"}) {
     const std::string table =
         std::string(SULVARO_SOURCE_DIR) + "/tables/" + script + ".table";
     testing::TempFile source("");

@@ -39,7 +39,6 @@ TableRecords read_table(const std::string& contents) {
   return table;
 }
 
-
 Alphabet make_alphabet(const TableRecords& table,
                        const std::vector<std::string>& no_mapping,
                        const std::vector<std::string>& icu_writes_parts,
@@ -52,8 +51,7 @@ Alphabet make_alphabet(const TableRecords& table,
     if (key.size() == 1 && key != N) a.unread_letters += key;
   for (const auto& [key, glyphs] : table) {
     if (contains(no_mapping, key) || contains(icu_writes_parts, key)) continue;
-    if (key.size() == 2 && key[1] == N[0] &&
-        class_of(key) == ByteClass::kVowelSign)
+    if (key.size() == 2 && key[1] == N[0] && class_of(key) == ByteClass::kVowelSign)
       a.signs_with_nukta_form.insert(key.substr(0, 1));
     if (key.size() != 1) continue;
     const unsigned char c = key[0];
@@ -63,8 +61,7 @@ Alphabet make_alphabet(const TableRecords& table,
       case ByteClass::kConsonant: a.consonants.push_back(key); break;
       case ByteClass::kVowelSign: a.signs.push_back(key); break;
       default:
-        if (c >= iscii::kDigitZero && c <= iscii::kDigitNine)
-          a.digits.push_back(key);
+        if (c >= iscii::kDigitZero && c <= iscii::kDigitNine) a.digits.push_back(key);
         a.danda |= c == iscii::kDanda;
     }
   }
@@ -72,13 +69,12 @@ Alphabet make_alphabet(const TableRecords& table,
   return a;
 }
 
-std::vector<std::string> make_corpus(const TableRecords& table,
-                                     const Alphabet& a, unsigned seed) {
+std::vector<std::string> make_corpus(const TableRecords& table, const Alphabet& a,
+                                     unsigned seed) {
   std::vector<std::string> corpus;
   auto doubled_nukta_letter = [&](const std::string& run) {
     for (char c : a.consonants_with_nukta_letter)
-      if (run.find(std::string{c} + H + c + N) != std::string::npos)
-        return true;
+      if (run.find(std::string{c} + H + c + N) != std::string::npos) return true;
     return false;
   };
   auto add = [&](const std::string& run) {
@@ -121,13 +117,12 @@ std::vector<std::string> make_corpus(const TableRecords& table,
   add(digits);
 
   std::mt19937 random(seed);
-  auto pick = [&](const std::vector<std::string>& v) {
-    return v[random() % v.size()];
-  };
+  auto pick = [&](const std::vector<std::string>& v) { return v[random() % v.size()]; };
   auto chance = [&](unsigned in) { return random() % in == 0; };
   auto other_than = [&](const std::string& c) {
     std::string other;
-    do other = pick(a.consonants); while (other == c);
+    do other = pick(a.consonants);
+    while (other == c);
     return other;
   };
   // DDA and DDHA with a nukta are RRA in Gurmukhi: only RRA + HA is a
@@ -147,7 +142,8 @@ std::vector<std::string> make_corpus(const TableRecords& table,
     std::string s, last;
     for (int i = 0; i < consonants; ++i) {
       std::string c;
-      do c = pick(a.consonants); while (c == last);
+      do c = pick(a.consonants);
+      while (c == last);
       if (i > 0) s += chance(6) ? H + N : H;
       s += c;
       last = c;

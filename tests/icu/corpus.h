@@ -44,8 +44,8 @@ Alphabet make_alphabet(const TableRecords& table,
 // of one, combinations of letters, the patterns of real text (doubled
 // consonants, soft halants before clusters, chillus, nukta consonants in
 // conjuncts, Gurmukhi RRA), and random words and lines.
-std::vector<std::string> make_corpus(const TableRecords& table,
-                                     const Alphabet& alphabet, unsigned seed);
+std::vector<std::string> make_corpus(const TableRecords& table, const Alphabet& alphabet,
+                                     unsigned seed);
 
 }  // namespace sulvaro::testing
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "corpus.h"
-#include "iscii/unicode_chart.h"
 #include "gtest/gtest.h"
+#include "iscii/unicode_chart.h"
 #include "temp_file.h"
 
 namespace sulvaro {
@@ -23,9 +23,8 @@ namespace {
 using testing::read_file;
 using testing::TempFile;
 
-const char* const kScripts[] = {"devanagari", "bengali", "gurmukhi",
-                                "gujarati",   "oriya",   "tamil",
-                                "telugu",     "kannada", "malayalam"};
+const char* const kScripts[] = {"devanagari", "bengali", "gurmukhi", "gujarati", "oriya",
+                                "tamil",      "telugu",  "kannada",  "malayalam"};
 
 std::string hex(const icu::UnicodeString& s) {
   std::string out;
@@ -56,17 +55,15 @@ icu::UnicodeString nfc(const icu::UnicodeString& s) {
 }
 
 // ICU's conversion of `iscii`, or false where ICU has no mapping.
-bool icu_convert(int version, const std::string& iscii,
-                 icu::UnicodeString& out) {
+bool icu_convert(int version, const std::string& iscii, icu::UnicodeString& out) {
   UErrorCode error = U_ZERO_ERROR;
   std::string name = "ISCII,version=" + std::to_string(version);
   UConverter* converter = ucnv_open(name.c_str(), &error);
-  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr,
-                      nullptr, &error);
+  ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                      &error);
   std::vector<UChar> buffer(iscii.size() * 4 + 8);
-  int32_t length =
-      ucnv_toUChars(converter, buffer.data(), buffer.size(), iscii.data(),
-                    static_cast<int32_t>(iscii.size()), &error);
+  int32_t length = ucnv_toUChars(converter, buffer.data(), buffer.size(), iscii.data(),
+                                 static_cast<int32_t>(iscii.size()), &error);
   ucnv_close(converter);
   if (U_FAILURE(error)) return false;
   out = icu::UnicodeString(buffer.data(), length);
@@ -169,9 +166,8 @@ std::vector<std::string> run_sulvaro(const std::string& table_path,
   std::string input;
   for (const std::string& c : cases) input += c + "\n";
   TempFile in(input), out("");
-  std::string command = std::string("'") + SULVARO_BINARY + "' '" +
-                        fontspec.path() + "' < '" + in.path() + "' > '" +
-                        out.path() + "'";
+  std::string command = std::string("'") + SULVARO_BINARY + "' '" + fontspec.path() +
+                        "' < '" + in.path() + "' > '" + out.path() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::string output = read_file(out.path());
   const std::string head = "<FONT FACE=\"F\">", tail = "</FONT>";
@@ -220,12 +216,11 @@ class Results {
 };
 
 // The program's documented output for the known differences of a script.
-std::map<std::string, std::string> documented_output(
-    int version, const testing::TableRecords& table) {
+std::map<std::string, std::string> documented_output(int version,
+                                                     const testing::TableRecords& table) {
   std::map<std::string, std::string> documented;
   for (const KnownDifference& k : kKnownDifferences) {
-    if (std::string(k.scripts).find('0' + version) == std::string::npos)
-      continue;
+    if (std::string(k.scripts).find('0' + version) == std::string::npos) continue;
     std::string out = k.text != nullptr ? k.text : "";
     for (const std::string& piece : k.pieces) {
       auto it = table.find(piece);
@@ -245,10 +240,8 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
   size_t total_agree = 0, total_known = 0;
   for (int version = 0; version < 9; ++version) {
     SCOPED_TRACE(kScripts[version]);
-    const std::string table_path =
-        tables_folder() + "/" + kScripts[version] + ".table";
-    const testing::TableRecords table =
-        testing::read_table(read_file(table_path));
+    const std::string table_path = tables_folder() + "/" + kScripts[version] + ".table";
+    const testing::TableRecords table = testing::read_table(read_file(table_path));
     const std::vector<std::string>& no_icu = kIcuHasNoMapping[version];
     const std::map<std::string, std::string> documented =
         documented_output(version, table);
@@ -256,15 +249,13 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
     icu::UnicodeString ignored;
     const bool icu_reads_nukta = icu_convert(version, "\xb3\xe9", ignored);
     testing::Alphabet alphabet = testing::make_alphabet(
-        table, no_icu, kIcuWritesParts[version], icu_reads_nukta,
-        version == 2);
+        table, no_icu, kIcuWritesParts[version], icu_reads_nukta, version == 2);
     const UnicodeChart chart(iscii_scripts()[version]);
     for (int c = 0xB3; c <= 0xD8; ++c)
       if (chart.nukta_letter(c) != 0)
         alphabet.consonants_with_nukta_letter += static_cast<char>(c);
     alphabet.consonants_with_nukta_letter += "\xc0";  // Gurmukhi RRA + HA
-    std::vector<std::string> cases =
-        testing::make_corpus(table, alphabet, 17 + version);
+    std::vector<std::string> cases = testing::make_corpus(table, alphabet, 17 + version);
     for (const auto& [iscii, out] : documented) cases.push_back(iscii);
     std::sort(cases.begin(), cases.end());
     cases.erase(std::unique(cases.begin(), cases.end()), cases.end());
@@ -279,7 +270,9 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
       bool converted = icu_convert(version, iscii, theirs);
       if (converted) theirs = nfc(theirs);
       results.add(kScripts[version], iscii,
-                  !converted ? "no-icu" : ours == theirs ? "agree" : "differ");
+                  !converted       ? "no-icu"
+                  : ours == theirs ? "agree"
+                                   : "differ");
       auto doc = documented.find(iscii);
       if (doc != documented.end()) {
         ++known;
@@ -315,8 +308,8 @@ TEST(ExamplePagesTest, ConvertBackToTheirUnicodeSources) {
     const std::string fontspec = root + "/tables/" + script + ".fontspec";
     TempFile out("");
     // From another folder: the table is found beside the fontspec.
-    std::string command = "cd / && '" + std::string(SULVARO_BINARY) + "' '" +
-                          fontspec + "' < '" + page + "' > '" + out.path() + "'";
+    std::string command = "cd / && '" + std::string(SULVARO_BINARY) + "' '" + fontspec +
+                          "' < '" + page + "' > '" + out.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string output = read_file(out.path());
 
@@ -326,8 +319,8 @@ TEST(ExamplePagesTest, ConvertBackToTheirUnicodeSources) {
              "\n<FONT FACE=\"" + face + "\">\n",
              "\n<FONT FACE = \"" + face + "\">\n",
              std::string("\n</FONT>\n"),
-             "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"" +
-                 face + "\" MAXLENGTH=\"25\"><BR>",
+             "<INPUT  TYPE=  \"HIDDEN\"  NAME =\"font\"  SIZE =20 VALUE =\"" + face +
+                 "\" MAXLENGTH=\"25\"><BR>",
              "<FONT FACE=\"" + face + "\">",
          }) {
       for (size_t at; (at = output.find(added)) != std::string::npos;)
