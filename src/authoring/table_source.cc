@@ -23,6 +23,19 @@ struct Piece {
   char32_t value;
 };
 
+// The number of the `digits` hex digits at `at` in `chars`; false when
+// they are not all there.
+bool read_hex(const std::u32string& chars, size_t at, size_t digits, char32_t& value) {
+  value = 0;
+  if (at + digits > chars.size()) return false;
+  for (size_t k = 0; k < digits; ++k) {
+    const int digit = chars[at + k] < 0x80 ? ascii::hex_value(char(chars[at + k])) : -1;
+    if (digit < 0) return false;
+    value = value * 16 + digit;
+  }
+  return true;
+}
+
 // The pieces of `text`, or the reason it cannot be read.
 std::optional<std::string> unescape(std::string_view text, std::vector<Piece>& pieces) {
   pieces.clear();
@@ -30,14 +43,7 @@ std::optional<std::string> unescape(std::string_view text, std::vector<Piece>& p
   size_t bad;
   if (!decode_utf8(text, chars, bad)) return "the text is not UTF-8";
   auto hex_number = [&](size_t at, size_t digits, char32_t& value) {
-    value = 0;
-    if (at + digits > chars.size()) return false;
-    for (size_t k = 0; k < digits; ++k) {
-      int digit = chars[at + k] < 0x80 ? ascii::hex_value(char(chars[at + k])) : -1;
-      if (digit < 0) return false;
-      value = value * 16 + digit;
-    }
-    return true;
+    return read_hex(chars, at, digits, value);
   };
   for (size_t i = 0; i < chars.size(); ++i) {
     if (chars[i] != '\\') {
@@ -225,11 +231,9 @@ class Compiler {
     }
     glyphs.clear();
     for (const Piece& piece : pieces) {
-      if (piece.is_byte) {
-        glyphs += static_cast<char>(piece.value);
-      } else if (!settings_.latin1) {
+      if (!piece.is_byte && !settings_.latin1) {
         append_utf8(glyphs, piece.value);
-      } else if (piece.value <= 0xFF) {
+      } else if (piece.is_byte || piece.value <= 0xFF) {
         glyphs += static_cast<char>(piece.value);
       } else {
         error(number, "glyphs: a character past U+00FF in latin-1 glyphs");

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -67,7 +68,8 @@ class Reporter {
     if (!progress_) return;
     const double rate = seconds > 0 ? bytes_done / seconds : 0;
     char text[160];
-    int left = rate > 0 ? int((bytes_total - bytes_done) / rate + 0.5) : 0;
+    const int left =
+        rate > 0 ? static_cast<int>(std::lround((bytes_total - bytes_done) / rate)) : 0;
     std::snprintf(text, sizeof text,
                   "\rsulvaro: %zu/%zu files, %.1f MB/s, %d:%02d left\x1b[K", done, total,
                   rate / 1e6, left / 60, left % 60);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "iscii/syllable.h"
@@ -14,13 +15,13 @@ RunConverter::RunConverter(const GlyphTable& table) : table_(table) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
   constexpr size_t kSyllableBytes =
       (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
-  memory_ = std::calloc(1, alignof(RunSlot) + kRunBytes + kSyllableBytes);
+  size_t space = alignof(RunSlot) + kRunBytes + kSyllableBytes;
+  memory_ = std::calloc(1, space);
   if (memory_ == nullptr) throw std::bad_alloc();
-  const uintptr_t start = reinterpret_cast<uintptr_t>(memory_);
-  const uintptr_t aligned =
-      (start + alignof(RunSlot) - 1) & ~uintptr_t{alignof(RunSlot) - 1};
-  runs_ = reinterpret_cast<RunSlot*>(aligned);
-  syllables_ = reinterpret_cast<SyllableSlot*>(aligned + kRunBytes);
+  void* aligned = memory_;
+  std::align(alignof(RunSlot), kRunBytes + kSyllableBytes, aligned, space);
+  runs_ = static_cast<RunSlot*>(aligned);
+  syllables_ = reinterpret_cast<SyllableSlot*>(static_cast<char*>(aligned) + kRunBytes);
 }
 
 RunConverter::~RunConverter() { std::free(memory_); }

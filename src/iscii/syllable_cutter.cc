@@ -7,48 +7,64 @@
 
 namespace sulvaro {
 
+namespace {
+
+// The class of the byte at `i`, or kEnd past the run.
+ByteClass class_at(std::string_view run, size_t i) {
+  return i < run.size() ? byte_class(run[i]) : ByteClass::kEnd;
+}
+
+// The length of a syllable that is not a consonant's: its byte alone, or
+// with the nukta or modifier after it; 0 when that is not known yet.
+size_t other_syllable_length(std::string_view run, bool run_ended) {
+  const unsigned char first = run[0];
+  const ByteClass first_class = byte_class(first);
+  const bool next_known = run.size() > 1 || run_ended;
+  const ByteClass next = class_at(run, 1);
+  if (has_nukta_form(first)) {
+    if (!next_known) return 0;
+    return next == ByteClass::kNukta || next == ByteClass::kModifier ? 2 : 1;
+  }
+  if (first_class == ByteClass::kVowel || first_class == ByteClass::kVowelSign) {
+    if (!next_known) return 0;
+    return next == ByteClass::kModifier ? 2 : 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
 size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
   // A syllable under way is asked for again with its bytes and more.
   assert(run.size() >= length_);
-  // Whether the byte at `i` is not known yet.
-  auto unknown = [&](size_t i) { return i >= run.size() && !run_ended; };
-  auto class_at = [&](size_t i) {
-    return i < run.size() ? byte_class(run[i]) : ByteClass::kEnd;
-  };
-  auto done = [&](size_t length) {
-    length_ = 0;
-    after_halant_ = after_sign_ = false;
-    return length;
-  };
-
   if (length_ == 0) {  // a syllable begins
     if (run.empty()) return 0;
-    const unsigned char first = run[0];
-    const ByteClass first_class = byte_class(first);
-    if (has_nukta_form(first)) {
-      if (unknown(1)) return 0;
-      ByteClass next = class_at(1);
-      return next == ByteClass::kNukta || next == ByteClass::kModifier ? 2 : 1;
-    }
-    if (first_class == ByteClass::kVowel || first_class == ByteClass::kVowelSign) {
-      if (unknown(1)) return 0;
-      return class_at(1) == ByteClass::kModifier ? 2 : 1;
-    }
-    if (first_class != ByteClass::kConsonant) return 1;
+    if (has_nukta_form(run[0]) || byte_class(run[0]) != ByteClass::kConsonant)
+      return other_syllable_length(run, run_ended);
     length_ = 1;
   }
+  return consonant_syllable_length(run, run_ended);
+}
 
-  // A consonant syllable: consonants joined by halants, nuktas, and at
-  // most one vowel sign or modifier at the end.
+size_t SyllableCutter::done(size_t length) {
+  length_ = 0;
+  after_halant_ = after_sign_ = false;
+  return length;
+}
+
+// A consonant syllable: consonants joined by halants, nuktas, and at most
+// one vowel sign or modifier at the end.
+size_t SyllableCutter::consonant_syllable_length(std::string_view run, bool run_ended) {
   for (;;) {
-    if (unknown(length_)) return 0;
-    const ByteClass next = class_at(length_);
+    if (length_ >= run.size() && !run_ended) return 0;  // not known yet
+    const ByteClass next = class_at(run, length_);
     if (after_sign_) {
-      const unsigned char sign = run[length_ - 1];
-      return done(next == ByteClass::kModifier ||
-                          (next == ByteClass::kNukta && vowel_sign_has_nukta_form(sign))
-                      ? length_ + 1
-                      : length_);
+      // A modifier ends the syllable, and so does a nukta after a sign
+      // that has a nukta form.
+      const bool taken =
+          next == ByteClass::kModifier ||
+          (next == ByteClass::kNukta && vowel_sign_has_nukta_form(run[length_ - 1]));
+      return done(taken ? length_ + 1 : length_);
     }
     switch (next) {
       case ByteClass::kConsonant:

@@ -42,6 +42,10 @@ class SyllableCutter {
   size_t cut(std::string_view run, bool run_ended);
 
  private:
+  size_t consonant_syllable_length(std::string_view run, bool run_ended);
+  // Ends the syllable, `length` bytes long.
+  size_t done(size_t length);
+
   size_t length_ = 0;          // of the consonant syllable being scanned
   bool after_halant_ = false;  // a halant waits for a consonant
   bool after_sign_ = false;    // a vowel sign was taken; one byte decides

@@ -172,25 +172,37 @@ std::u32string UnicodeChart::nukta_form(unsigned char b) const {
 
 bool UnicodeChart::has_nukta() const { return letter(kNukta) != 0; }
 
+// The ISCII bytes of the letter `c`: a byte, or a byte and a nukta.
+bool UnicodeChart::bytes_of(char32_t c, std::string& bytes) const {
+  for (int b = 0xA1; b <= 0xFF; ++b) {
+    if (letter(static_cast<unsigned char>(b)) == c) {
+      bytes = std::string(1, static_cast<char>(b));
+      return true;
+    }
+  }
+  for (int b = 0xA1; b <= 0xFF; ++b) {
+    if (nukta_letter(static_cast<unsigned char>(b)) == c) {
+      bytes = std::string{static_cast<char>(b), static_cast<char>(kNukta)};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether `c` is Gurmukhi's addak and `next` a consonant of one byte,
+// which it doubles; `bytes` are then the consonant's.
+bool UnicodeChart::is_addak_before_consonant(char32_t c, char32_t next,
+                                             std::string& bytes) const {
+  if (script_.number != 2 || c != 0x0A71 || !bytes_of(next, bytes) || bytes.size() != 1)
+    return false;
+  const unsigned char b = bytes[0];
+  return b >= kFirstConsonant && b <= kLastConsonant;
+}
+
 bool UnicodeChart::to_iscii(std::u32string_view text, std::string& out,
                             size_t& bad) const {
   out.clear();
   const char32_t virama = letter(kHalant);
-  auto byte_of = [&](char32_t c, std::string& bytes) {
-    for (int b = 0xA1; b <= 0xFF; ++b) {
-      if (letter(static_cast<unsigned char>(b)) == c) {
-        bytes = std::string(1, static_cast<char>(b));
-        return true;
-      }
-    }
-    for (int b = 0xA1; b <= 0xFF; ++b) {
-      if (nukta_letter(static_cast<unsigned char>(b)) == c) {
-        bytes = std::string{static_cast<char>(b), static_cast<char>(kNukta)};
-        return true;
-      }
-    }
-    return false;
-  };
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
     const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
@@ -205,13 +217,12 @@ bool UnicodeChart::to_iscii(std::u32string_view text, std::string& out,
       out += std::string(2, static_cast<char>(kDanda));
     } else if (script_.number == 2 && c == 0x0A70) {  // Gurmukhi tippi
       out += static_cast<char>(kAnusvara);
-    } else if (script_.number == 2 && c == 0x0A71 && byte_of(next, bytes) &&
-               bytes.size() == 1 &&
-               static_cast<unsigned char>(bytes[0]) >= kFirstConsonant &&
-               static_cast<unsigned char>(bytes[0]) <= kLastConsonant) {
-      out += bytes + static_cast<char>(kHalant) + bytes;  // ADDAK doubles
+    } else if (is_addak_before_consonant(c, next, bytes)) {
+      out += bytes;  // addak doubles the consonant
+      out += static_cast<char>(kHalant);
+      out += bytes;
       ++i;
-    } else if (byte_of(c, bytes)) {
+    } else if (bytes_of(c, bytes)) {
       out += bytes;
     } else {
       bad = i;

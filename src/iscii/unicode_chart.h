@@ -85,6 +85,9 @@ class UnicodeChart {
   bool to_unicode(std::string_view iscii, std::u32string& out) const;
 
  private:
+  bool bytes_of(char32_t c, std::string& bytes) const;
+  bool is_addak_before_consonant(char32_t c, char32_t next, std::string& bytes) const;
+
   const Script& script_;
   char32_t block_;  // the block's first code point
 };

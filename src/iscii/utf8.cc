@@ -20,30 +20,39 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// The length of the sequence that `lead` starts, or 0 when no sequence
+// starts with it.
+size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2 || lead >= 0xF5) return 0;
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
+// The character of the sequence of `length` bytes at `at` in `text`;
+// false when it is cut short, overlong, a surrogate or past U+10FFFF.
+bool decode_sequence(std::string_view text, size_t at, size_t length, char32_t& c) {
+  if (at + length > text.size()) return false;
+  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  c = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char next = text[at + k];
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  return c >= kSmallest[length] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+}
+
+}  // namespace
+
 bool decode_utf8(std::string_view text, std::u32string& out, size_t& bad) {
   out.clear();
   for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = text[i];
-    const size_t length = lead < 0x80    ? 1
-                          : lead >= 0xF5 ? 0
-                          : lead >= 0xF0 ? 4
-                          : lead >= 0xE0 ? 3
-                          : lead >= 0xC2 ? 2
-                                         : 0;
-    char32_t c = length == 1   ? lead
-                 : length == 2 ? lead & 0x1F
-                 : length == 3 ? lead & 0x0F
-                               : lead & 0x07;
-    bool valid = length != 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const unsigned char next = text[i + k];
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // No overlong forms, surrogates or code points past U+10FFFF.
-    valid = valid && !(length == 3 && c < 0x800) && !(length == 4 && c < 0x10000) &&
-            !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
-    if (!valid) {
+    const size_t length = sequence_length(text[i]);
+    char32_t c;
+    if (length == 0 || !decode_sequence(text, i, length, c)) {
       bad = i;
       return false;
     }

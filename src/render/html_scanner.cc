@@ -270,7 +270,8 @@ bool HtmlScanner::before_value_byte(unsigned char c, size_t at) {
 }
 
 bool HtmlScanner::quoted_value_byte(unsigned char c, size_t at) {
-  if (c == (part_ == TagPart::kDoubleQuoted ? '"' : '\'')) {
+  const unsigned char quote = part_ == TagPart::kDoubleQuoted ? '"' : '\'';
+  if (c == quote) {
     spans_.attributes.back().value_end = at;
     part_ = TagPart::kBeforeAttribute;
   }

@@ -25,24 +25,38 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
     state_.font_open = false;
     out += kFontEndTag;
   }
-  // The run goes out in every case; a rule adds around it, and the tag
-  // whose rule applies is rewritten there when it is i-prefixed.
-  auto append_run = [&](Tag tag, const TagMatch& match) {
+  const TagScan tags = scan_tags(run);
+  if (apply_structure_rule(run, tags, out)) return;
+  if (state_.form_seen && has_submit(run)) {
+    out += run;
+    out += hidden_field_;
+  } else {
+    if (tags[Tag::kFormStart].found()) state_.form_seen = true;
+    out += run;
+  }
+}
+
+// The rules of the base, document, head and body tags: false, with
+// nothing written, when none applies.  The run goes out in every case; a
+// rule adds around it, and the tag whose rule applies is rewritten there
+// when it is i-prefixed.
+bool LineMarkup::apply_structure_rule(std::string_view run, const TagScan& tags,
+                                      ByteBuffer& out) {
+  auto append_run = [&](Tag tag) {
     const size_t run_at = out.size();
     out += run;
+    const TagMatch match = tags[tag];
     if (match.i_prefixed) rewrite_i_prefixed(out.data() + run_at, tag, match);
   };
   auto append_run_then = [&](const std::string& font_start) {
     out += run;
     if (same_font_) out += font_start;
   };
-
-  const TagScan tags = scan_tags(run);
   if (tags[Tag::kBase].found()) {
-    append_run(Tag::kBase, tags[Tag::kBase]);
+    append_run(Tag::kBase);
   } else if (!state_.document_begun && tags[Tag::kDocumentStart].found()) {
     state_.document_begun = true;
-    append_run(Tag::kDocumentStart, tags[Tag::kDocumentStart]);
+    append_run(Tag::kDocumentStart);
   } else if (!state_.head_begun && tags[Tag::kHeadStart].found()) {
     state_.head_begun = true;
     append_run_then(head_font_start_);
@@ -59,15 +73,12 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
     if (tags[Tag::kBodyEnd].found()) {
       out += run;
     } else {
-      append_run(Tag::kDocumentEnd, tags[Tag::kDocumentEnd]);
+      append_run(Tag::kDocumentEnd);
     }
-  } else if (state_.form_seen && has_submit(run)) {
-    out += run;
-    out += hidden_field_;
   } else {
-    if (tags[Tag::kFormStart].found()) state_.form_seen = true;
-    out += run;
+    return false;
   }
+  return true;
 }
 
 void LineMarkup::finish(ByteBuffer& out) {

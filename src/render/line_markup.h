@@ -40,6 +40,7 @@
 
 #include "config/config.h"
 #include "io/byte_buffer.h"
+#include "render/line_tag_scan.h"
 
 namespace sulvaro {
 
@@ -85,6 +86,8 @@ class LineMarkup {
   const MarkupState& state() const { return state_; }
 
  private:
+  bool apply_structure_rule(std::string_view run, const TagScan& tags, ByteBuffer& out);
+
   const bool same_font_;
   const std::string font_start_;       // in front of ISCII text
   const std::string head_font_start_;  // after the head start tag

@@ -16,7 +16,7 @@ std::unique_ptr<PageRenderer> make_renderer(const Config& config,
 
 }  // namespace
 
-PageConverter::PageConverter(const Config& config, ConvertOptions options)
+PageConverter::PageConverter(const Config& config, const ConvertOptions& options)
     : renderer_(make_renderer(config, options)), read_unit_(renderer_->read_unit()) {
   if (!options.charset.empty())
     charset_ = std::make_unique<CharsetFilter>(options.charset);

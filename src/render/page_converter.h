@@ -55,7 +55,7 @@ enum class ConvertStatus {
 
 class PageConverter {
  public:
-  explicit PageConverter(const Config& config, ConvertOptions options = {});
+  explicit PageConverter(const Config& config, const ConvertOptions& options = {});
 
   // Converts the whole page that `in` reads onto `out`, finishes it and
   // flushes `out`.  After a read error, what was converted is flushed but
