@@ -21,6 +21,7 @@
 
 #include "config/config.h"
 #include "fuzz_input.h"
+#include "io/html_escape.h"
 #include "iscii/iscii.h"
 #include "iscii/run_converter.h"
 #include "render/page_converter.h"
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!config.same_font() && (options & 2) == 0 &&
       page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
-      config.indian_face.find_first_of("\"&<") == std::string::npos) {
+      escape_html(config.indian_face) == config.indian_face) {
     ConvertStatus other_status;
     const std::string other = convert(config, {!html, ""}, page, other_status);
     if (status == ConvertStatus::kOk && other_status == ConvertStatus::kOk)
