@@ -241,7 +241,13 @@ void HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
     raw.remove_prefix(tag.end ? 3 : 2);
   }
   if (tag.end) {
-    end_tag(name, raw, out);
+    // It closes the innermost open element of its name, and those inside.
+    if (name == "body" || name == "html") close_body_font_if_balanced(out);
+    write_converted(raw, out);
+    auto open = std::find_if(open_elements_.rbegin(), open_elements_.rend(),
+                             [&](const OpenElement& e) { return e.name == name; });
+    if (open != open_elements_.rend())
+      open_elements_.erase(std::next(open).base(), open_elements_.end());
     return;
   }
   if (name == "frameset") frameset_ = true;
@@ -252,17 +258,6 @@ void HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
     open_elements_.push_back({std::string(name), flags});
   if (name == "body") open_body_font(out);
   if (name == "form") out += hidden_field_;
-}
-
-// An end tag named `name` (its i gone), whose bytes are `raw`: it closes
-// the innermost open element of its name and those inside it.
-void HtmlRenderer::end_tag(std::string_view name, std::string_view raw, ByteBuffer& out) {
-  if (name == "body" || name == "html") close_body_font_if_balanced(out);
-  write_converted(raw, out);
-  auto open = std::find_if(open_elements_.rbegin(), open_elements_.rend(),
-                           [&](const OpenElement& e) { return e.name == name; });
-  if (open != open_elements_.rend())
-    open_elements_.erase(std::next(open).base(), open_elements_.end());
 }
 
 }  // namespace sulvaro

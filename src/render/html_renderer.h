@@ -47,7 +47,9 @@
 
 namespace sulvaro {
 
-class HtmlRenderer final : public PageRenderer, private HtmlReceiver {
+// HtmlReceiver comes first: the scanner calls it for every piece, and a
+// first base needs no adjusting of `this`.
+class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
  public:
   // The page is read in blocks of this size, whole lines or not.
   static constexpr size_t kBlockSize = 64 * 1024;
@@ -86,7 +88,6 @@ class HtmlRenderer final : public PageRenderer, private HtmlReceiver {
   bool font_allowed_here() const;
   void write_converted(std::string_view bytes, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
-  void end_tag(std::string_view name, std::string_view raw, ByteBuffer& out);
 
   const Config& config_;
   const bool same_font_;

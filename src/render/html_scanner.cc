@@ -41,105 +41,102 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
   return nullptr;
 }
 
+// Text up to the next '<'; a plain tag there is sent at once.
+// Inlined into feed(): most of a page is text and plain tags.
+[[gnu::always_inline]] inline size_t HtmlScanner::data(std::string_view bytes, size_t pos,
+                                                       ByteBuffer& out) {
+  const size_t lt = find(bytes, pos, '<');
+  const size_t end = lt == std::string_view::npos ? bytes.size() : lt;
+  if (end > pos)
+    receiver_.text(bytes.substr(pos, end - pos), lt != std::string_view::npos, out);
+  pos = end;
+  if (lt == std::string_view::npos) return pos;
+  if (const size_t length = plain_tag_length(bytes.substr(pos))) {
+    tag_.end = bytes[pos + 1] == '/';
+    spans_.name_end = length - 1;
+    send_tag(bytes.substr(pos, length), out);
+    return pos + length;
+  }
+  held_.assign(1, '<');
+  state_ = State::kTagOpen;
+  return pos + 1;
+}
+
 void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
-  Input in{bytes, 0, out};
-  while (in.pos < bytes.size()) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
     switch (state_) {
-      case State::kData: data(in); break;
-      case State::kTagOpen: tag_open(in); break;
-      case State::kEndTagOpen: end_tag_open(in); break;
-      case State::kMarkup: markup(in); break;
-      case State::kComment: comment(in); break;
-      case State::kBogus: bogus(in); break;
+      case State::kData: pos = data(bytes, pos, out); break;
+      case State::kTagOpen: pos = tag_open(bytes, pos, out); break;
+      case State::kEndTagOpen: pos = end_tag_open(bytes, pos, out); break;
+      case State::kMarkup: pos = markup(bytes, pos, out); break;
+      case State::kComment: pos = comment(bytes, pos, out); break;
+      case State::kBogus: pos = bogus(bytes, pos, out); break;
       case State::kTag:
-      case State::kLongTag: tag(in); break;
-      case State::kRawText: raw_text(in); break;
-      case State::kPlainText: plain_text(in); break;
+      case State::kLongTag: pos = tag(bytes, pos, out); break;
+      case State::kRawText: pos = raw_text(bytes, pos, out); break;
+      case State::kPlainText: pos = plain_text(bytes, pos, out); break;
     }
   }
 }
 
-// Text up to the next '<'; a plain tag there is sent at once.
-void HtmlScanner::data(Input& in) {
-  const size_t lt = find(in.bytes, in.pos, '<');
-  const size_t end = lt == std::string_view::npos ? in.bytes.size() : lt;
-  if (end > in.pos)
-    receiver_.text(in.bytes.substr(in.pos, end - in.pos), lt != std::string_view::npos,
-                   in.out);
-  in.pos = end;
-  if (lt == std::string_view::npos) return;
-  if (const size_t length = plain_tag_length(in.rest())) {
-    tag_.end = in.bytes[in.pos + 1] == '/';
-    spans_.name_end = length - 1;
-    send_tag(in.bytes.substr(in.pos, length), in.out);
-    in.pos += length;
-    return;
-  }
-  held_.assign(1, '<');
-  state_ = State::kTagOpen;
-  ++in.pos;
-}
-
 // After '<': a tag, an end tag, markup, or a '<' that starts nothing.
-void HtmlScanner::tag_open(Input& in) {
-  const unsigned char c = in.next();
-  if (is_letter(c)) {
-    start_tag_name(in, false);
-    return;
-  }
+size_t HtmlScanner::tag_open(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const unsigned char c = bytes[pos];
+  if (is_letter(c)) return start_tag_name(bytes, pos, false);
   if (c != '/' && c != '!' && c != '?') {
-    receiver_.text(held_, false, in.out);  // the '<' is text
+    receiver_.text(held_, false, out);  // the '<' is text
     held_.clear();
     state_ = State::kData;
-    return;
+    return pos;
   }
   held_ += static_cast<char>(c);
-  ++in.pos;
+  ++pos;
   state_ = c == '/' ? State::kEndTagOpen : c == '!' ? State::kMarkup : State::kBogus;
-  if (state_ == State::kBogus) flush_held_as_other(in.out);
+  if (state_ == State::kBogus) flush_held_as_other(out);
+  return pos;
 }
 
 // After "</": an end tag, "</>", or bogus markup.
-void HtmlScanner::end_tag_open(Input& in) {
-  const unsigned char c = in.next();
-  if (is_letter(c)) {
-    start_tag_name(in, true);
-    return;
-  }
+size_t HtmlScanner::end_tag_open(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const unsigned char c = bytes[pos];
+  if (is_letter(c)) return start_tag_name(bytes, pos, true);
   held_ += static_cast<char>(c);
-  ++in.pos;
+  ++pos;
   state_ = c == '>' ? State::kData : State::kBogus;
-  flush_held_as_other(in.out);
+  flush_held_as_other(out);
+  return pos;
 }
 
 // The first letter of a tag's name, after "<" or "</".
-void HtmlScanner::start_tag_name(Input& in, bool end_tag) {
+size_t HtmlScanner::start_tag_name(std::string_view bytes, size_t pos, bool end_tag) {
   tag_.end = end_tag;
-  held_ += static_cast<char>(in.next());
-  ++in.pos;
+  held_ += bytes[pos];
   state_ = State::kTag;
   part_ = TagPart::kName;
+  return pos + 1;
 }
 
 // After "<!": a comment once "<!--" is complete, else bogus markup.
-void HtmlScanner::markup(Input& in) {
-  const unsigned char c = in.next();
+size_t HtmlScanner::markup(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const unsigned char c = bytes[pos];
   held_ += static_cast<char>(c);
-  ++in.pos;
+  ++pos;
   if (held_ == "<!--") {
     state_ = State::kComment;
-    flush_held_as_other(in.out);
+    flush_held_as_other(out);
   } else if (held_ != "<!-") {
     state_ = c == '>' ? State::kData : State::kBogus;
-    flush_held_as_other(in.out);
+    flush_held_as_other(out);
   }
+  return pos;
 }
 
 // Up to "-->" or "--!>"; "<!-->" and "<!--->" end at once.
-void HtmlScanner::comment(Input& in) {
-  const size_t start = in.pos;
-  for (; in.pos < in.bytes.size(); ++in.pos) {
-    const char b = in.bytes[in.pos];
+size_t HtmlScanner::comment(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t start = pos;
+  for (; pos < bytes.size(); ++pos) {
+    const char b = bytes[pos];
     comment_tail_ += b;
     if (comment_tail_.size() > 4) comment_tail_.erase(0, 1);
     ++comment_length_;
@@ -147,56 +144,61 @@ void HtmlScanner::comment(Input& in) {
     const std::string_view tail = comment_tail_;
     if (tail.ends_with("-->") || tail.ends_with("--!>") || comment_length_ == 1 ||
         (comment_length_ == 2 && tail == "->")) {
-      ++in.pos;
+      ++pos;
       state_ = State::kData;
       comment_tail_.clear();
       comment_length_ = 0;
       break;
     }
   }
-  receiver_.other(in.bytes.substr(start, in.pos - start), in.out);
+  receiver_.other(bytes.substr(start, pos - start), out);
+  return pos;
 }
 
 // Other markup, up to '>'.
-void HtmlScanner::bogus(Input& in) {
-  const size_t gt = find(in.bytes, in.pos, '>');
-  const size_t end = gt == std::string_view::npos ? in.bytes.size() : gt + 1;
-  receiver_.other(in.bytes.substr(in.pos, end - in.pos), in.out);
-  in.pos = end;
+size_t HtmlScanner::bogus(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t gt = find(bytes, pos, '>');
+  const size_t end = gt == std::string_view::npos ? bytes.size() : gt + 1;
+  receiver_.other(bytes.substr(pos, end - pos), out);
+  pos = end;
   if (gt != std::string_view::npos) state_ = State::kData;
+  return pos;
 }
 
-void HtmlScanner::plain_text(Input& in) {
-  receiver_.other(in.rest(), in.out);
-  in.pos = in.bytes.size();
+size_t HtmlScanner::plain_text(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  receiver_.other(bytes.substr(pos), out);
+  pos = bytes.size();
+  return pos;
 }
 
 // Takes tag bytes up to the tag's end, finding its real '>' (not one
 // inside a quoted value).
-void HtmlScanner::tag(Input& in) {
-  const size_t start = in.pos;
+size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t start = pos;
   // A held tag takes no more bytes than the limit allows.
   const size_t limit =
       state_ == State::kLongTag || held_.size() > kTagLimit
-          ? in.bytes.size()
-          : std::min(in.bytes.size(), start + (kTagLimit + 1 - held_.size()));
+          ? bytes.size()
+          : std::min(bytes.size(), start + (kTagLimit + 1 - held_.size()));
   bool ended = false;
-  for (; in.pos < limit && !ended; ++in.pos)
-    ended = tag_byte(in.next(), held_.size() + (in.pos - start));
-  const std::string_view taken = in.bytes.substr(start, in.pos - start);
+  for (; pos < limit && !ended; ++pos)
+    ended =
+        tag_byte(static_cast<unsigned char>(bytes[pos]), held_.size() + (pos - start));
+  const std::string_view taken = bytes.substr(start, pos - start);
   if (state_ == State::kLongTag) {
-    receiver_.other(taken, in.out);
+    receiver_.other(taken, out);
     if (ended) state_ = State::kData;
-    return;
+    return pos;
   }
   held_.append(taken);
   if (ended) {
-    send_tag(held_, in.out);
+    send_tag(held_, out);
     held_.clear();
   } else if (held_.size() > kTagLimit) {
-    flush_held_as_other(in.out);  // too long to hold: streamed as it comes
+    flush_held_as_other(out);  // too long to hold: streamed as it comes
     state_ = State::kLongTag;
   }
+  return pos;
 }
 
 bool HtmlScanner::tag_byte(unsigned char c, size_t at) {
@@ -318,26 +320,26 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
 }
 
 // Raw text, up to the raw text element's end tag.
-void HtmlScanner::raw_text(Input& in) {
+size_t HtmlScanner::raw_text(std::string_view bytes, size_t pos, ByteBuffer& out) {
   if (held_.empty()) {
-    const size_t lt = find(in.bytes, in.pos, '<');
-    const size_t end = lt == std::string_view::npos ? in.bytes.size() : lt;
-    if (end > in.pos) receiver_.other(in.bytes.substr(in.pos, end - in.pos), in.out);
+    const size_t lt = find(bytes, pos, '<');
+    const size_t end = lt == std::string_view::npos ? bytes.size() : lt;
+    if (end > pos) receiver_.other(bytes.substr(pos, end - pos), out);
     if (lt == std::string_view::npos) {
-      in.pos = in.bytes.size();
-      return;
+      pos = bytes.size();
+      return pos;
     }
     held_.assign(1, '<');
-    in.pos = end + 1;
+    pos = end + 1;
   }
   // held_ is a possible start of "</NAME" + a space, '/' or '>'.
   const std::string wanted = "</" + raw_element_;
-  while (in.pos < in.bytes.size()) {
-    const char c = in.bytes[in.pos];
+  while (pos < bytes.size()) {
+    const char c = bytes[pos];
     if (held_.size() < wanted.size()) {
       if (ascii::lower(c) != wanted[held_.size()]) break;
       held_ += c;
-      ++in.pos;
+      ++pos;
       continue;
     }
     if (is_html_space(c) || c == '/' || c == '>') {
@@ -345,11 +347,12 @@ void HtmlScanner::raw_text(Input& in) {
       tag_.end = true;
       state_ = State::kTag;
       part_ = TagPart::kName;
-      return;
+      return pos;
     }
     break;
   }
-  if (in.pos < in.bytes.size()) flush_held_as_other(in.out);  // not the end tag
+  if (pos < bytes.size()) flush_held_as_other(out);  // not the end tag
+  return pos;
 }
 
 void HtmlScanner::flush_held_as_other(ByteBuffer& out) {

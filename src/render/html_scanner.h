@@ -99,26 +99,18 @@ class HtmlScanner {
     std::vector<Attribute> attributes;
   };
 
-  // The bytes being scanned, from `pos` on, and where they go.
-  struct Input {
-    std::string_view bytes;
-    size_t pos;
-    ByteBuffer& out;
-    unsigned char next() const { return static_cast<unsigned char>(bytes[pos]); }
-    std::string_view rest() const { return bytes.substr(pos); }
-  };
-
-  // One method a state: each takes bytes from `in` and moves `in.pos`
-  // past them (at least one byte, or into another state).
-  void data(Input& in);
-  void tag_open(Input& in);
-  void end_tag_open(Input& in);
-  void markup(Input& in);
-  void comment(Input& in);
-  void bogus(Input& in);
-  void tag(Input& in);
-  void raw_text(Input& in);
-  void plain_text(Input& in);
+  // One method a state: each takes bytes of `bytes` from `pos` on, hands
+  // what it completes to the receiver with `out`, and returns where it
+  // stopped (past at least one byte, or in another state).
+  size_t data(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t tag_open(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t end_tag_open(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t markup(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t comment(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t bogus(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t tag(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t raw_text(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t plain_text(std::string_view bytes, size_t pos, ByteBuffer& out);
 
   // One method a part of a tag: each takes the byte `c`, at `at` in the
   // tag, and says whether it ended the tag.
@@ -131,7 +123,7 @@ class HtmlScanner {
   bool quoted_value_byte(unsigned char c, size_t at);
   bool unquoted_value_byte(unsigned char c, size_t at);
 
-  void start_tag_name(Input& in, bool end_tag);
+  size_t start_tag_name(std::string_view bytes, size_t pos, bool end_tag);
   void send_tag(std::string_view raw, ByteBuffer& out);
   void flush_held_as_other(ByteBuffer& out);
 
