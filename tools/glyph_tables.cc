@@ -14,6 +14,7 @@ using namespace iscii;  // the bytes by their code chart names
 using Key = std::string;      // ISCII bytes
 using Text = std::u32string;  // what they stand for
 
+constexpr int kDevanagari = 0;
 constexpr int kGurmukhi = 2;
 constexpr char32_t kGurmukhiTippi = 0x0A70;
 constexpr char32_t kGurmukhiAddak = 0x0A71;
@@ -37,6 +38,7 @@ class TableBuilder {
     add_nukta_forms();
     add_nukta_and_halant_keys();
     if (script.number == kGurmukhi) add_gurmukhi_doubling_and_rra();
+    if (script.number == kDevanagari) add_extended_codes();
   }
 
   std::string table() const {
@@ -191,6 +193,14 @@ class TableBuilder {
       add(doubled + kHalant + kHalant, addak + virama() + kZeroWidthNonJoiner);
       add(doubled + kHalant + kNukta, addak + virama() + kZeroWidthJoiner);
     }
+  }
+
+  // The extended codes (EXT and a byte) that have a Unicode letter: the
+  // stress sign anudatta and the abbreviation sign.  Text that follows
+  // the page's script cuts EXT and its byte as one syllable.
+  void add_extended_codes() {
+    add(bytes({kExt, 0xB8}), {0x0952});
+    add(bytes({kExt, 0xBF}), {0x0970});
   }
 
   const UnicodeChart chart_;

@@ -15,9 +15,12 @@ namespace {
 // Whether the fallback or the cut ever looks `key` up: as a whole
 // syllable, as the tail of one (inside a consonant syllable, after a
 // consonant or a halant; other syllables are at most two bytes), as a
-// single byte, or as a byte + halant pair in front of a tail.
+// single byte, as a byte + halant pair in front of a tail, or as an
+// extended code (EXT and a byte).
 bool ever_looked_up(std::string_view key) {
   if (key.size() == 1) return true;
+  // An extended code: looked up where text follows the page's script.
+  if (key.size() == 2 && static_cast<unsigned char>(key[0]) == iscii::kExt) return true;
   if (key.size() == 2 && byte_class(key[1]) == ByteClass::kHalant) {
     ByteClass first = byte_class(key[0]);
     if (first == ByteClass::kConsonant || first == ByteClass::kNukta ||

@@ -207,6 +207,8 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
   const int read_error = in.error();
   if (in.cut_at() >= 0)
     reporter.message(cut_warning(job.input, in.cut_at(), "page", "converted"));
+  for (const std::string& line : missing_table_reports(job.input, converter))
+    reporter.message(line);
   std::fclose(input);
   if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
   if (status == ConvertStatus::kOk && write_error == 0 &&
@@ -234,7 +236,7 @@ void set_handler(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-int run_batch(const Config& config, const Options& options) {
+int run_batch(const Conversion& conversion, const Options& options) {
   Reporter reporter(::isatty(STDERR_FILENO) == 1);
   int status = 0;
   const std::vector<Job> jobs = plan(options, reporter, status);
@@ -255,7 +257,8 @@ int run_batch(const Config& config, const Options& options) {
   std::mutex mutex;
   std::condition_variable finished;
   auto work = [&] {
-    PageConverter converter(config, {options.html, options.charset});
+    const std::unique_ptr<PageConverter> made = conversion.make_converter();
+    PageConverter& converter = *made;
     converter.set_stop_flag(&stop_requested);
     for (size_t i; !stop_requested.load() && (i = next++) < jobs.size();) {
       PageResult result = convert_page(converter, jobs[i], reporter, file_mode);

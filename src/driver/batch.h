@@ -19,14 +19,14 @@
 #ifndef SULVARO_DRIVER_BATCH_H_
 #define SULVARO_DRIVER_BATCH_H_
 
-#include "config/config.h"
+#include "driver/conversion.h"
 #include "driver/options.h"
 
 namespace sulvaro {
 
 // Runs the batch `options` describes; returns the exit status: 0, or 1
 // when a file failed.
-int run_batch(const Config& config, const Options& options);
+int run_batch(const Conversion& conversion, const Options& options);
 
 }  // namespace sulvaro
 

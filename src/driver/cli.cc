@@ -11,13 +11,16 @@
 
 #include "authoring/config_check.h"
 #include "authoring/proof_sheet.h"
+#include "config/builtin_tables.h"
 #include "config/config.h"
 #include "driver/batch.h"
+#include "driver/conversion.h"
 #include "driver/options.h"
 #include "driver/pipes.h"
 #include "driver/reports.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
+#include "iscii/script_names.h"
 #include "render/page_converter.h"
 
 namespace sulvaro {
@@ -43,13 +46,14 @@ using InputFile = std::unique_ptr<std::FILE, CloseInput>;
 // Converts each input onto standard output, each a page of its own; "-"
 // is standard input.  Files that cannot be read are reported and passed
 // over; a write error ends the run.  Returns the exit status.
-int convert_to_standard_output(const Config& config, const Options& options) {
+int convert_to_standard_output(const Conversion& conversion, const Options& options) {
   // The sink buffers; standard output need not buffer again.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   widen_pipe(0);
   widen_pipe(1);
   OutputSink out(stdout);
-  PageConverter converter(config, {options.html, options.charset});
+  const std::unique_ptr<PageConverter> made = conversion.make_converter();
+  PageConverter& converter = *made;
   int status = 0;
   for (const std::string& input : options.inputs) {
     const bool is_stdin = input == "-";
@@ -63,6 +67,7 @@ int convert_to_standard_output(const Config& config, const Options& options) {
     TextReader in(file.get());
     const ConvertStatus converted = converter.convert(in, out);
     if (in.cut_at() >= 0) report(cut_warning(name, in.cut_at(), "page", "converted"));
+    for (const std::string& line : missing_table_reports(name, converter)) report(line);
     switch (converted) {
       case ConvertStatus::kOk: break;
       case ConvertStatus::kRunTooLong:
@@ -85,6 +90,48 @@ int convert_to_standard_output(const Config& config, const Options& options) {
     }
   }
   return status;
+}
+
+// Converts the inputs: a batch into a folder, or onto standard output.
+int convert(const Conversion& conversion, Options options) {
+  if (!options.output_folder.empty()) return run_batch(conversion, options);
+  if (options.inputs.empty()) options.inputs.push_back("-");
+  return convert_to_standard_output(conversion, options);
+}
+
+// Loads a font specification file for a conversion; false after
+// reporting why it cannot be.
+bool load_reported(const std::string& fontspec, Config& config) {
+  LoadReport load_report;
+  const std::optional<LoadError> error = load_config(fontspec, config, &load_report);
+  if (load_report.spec_cut_at >= 0)
+    report(cut_warning(fontspec, load_report.spec_cut_at, "file", "read"));
+  if (load_report.table_cut_at >= 0)
+    report(
+        cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
+  if (!error) return true;
+  report(error->message());
+  if (error->kind == LoadError::Kind::kEmptyTablePath)
+    report("sulvaro: " + fontspec + ": the third line, the table file's path, is empty");
+  return false;
+}
+
+// The tables of each script: built in with --unicode, then those that
+// --fontspec names.  False after reporting a file that cannot be loaded.
+bool load_script_configs(const Options& options, Conversion& conversion) {
+  if (options.unicode) {
+    for (const Script& script : iscii_scripts()) {
+      conversion.configs.push_back(std::make_unique<Config>(builtin_config(script)));
+      conversion.scripts.by_script[script.number] = conversion.configs.back().get();
+    }
+  }
+  for (const Options::ScriptFontspec& named : options.script_fontspecs) {
+    auto config = std::make_unique<Config>();
+    if (!load_reported(named.path, *config)) return false;
+    conversion.scripts.by_script[script_named(named.script)->number] = config.get();
+    conversion.configs.push_back(std::move(config));
+  }
+  return true;
 }
 
 // Reports what loads but will not convert well, pointing at --check.
@@ -146,13 +193,23 @@ int run_command_line(int argc, char** argv) {
     case Options::Action::kProof: break;
   }
   const Script* script = nullptr;
-  if (!options.script.empty() && (script = find_script(options.script)) == nullptr) {
+  if (!options.script.empty() && (script = script_named(options.script)) == nullptr) {
     report("sulvaro: unknown script '" + options.script +
            "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "
-           "kannada, malayalam)");
+           "kannada, malayalam, or an ISCII charset name such as x-iscii-be)");
     return 2;
   }
-  Config config;
+  Conversion conversion;
+  conversion.options = {options.html, options.text, options.charset, script};
+  // UTF-8 pages say so, unless told otherwise.
+  if (options.unicode && options.html && options.charset.empty())
+    conversion.options.charset = "utf-8";
+  if (options.follows_scripts()) {
+    conversion.follow_scripts = true;
+    if (!load_script_configs(options, conversion)) return 1;
+  }
+  if (options.unicode) return convert(conversion, options);
+  Config& config = *conversion.configs.emplace_back(std::make_unique<Config>());
   LoadReport load_report;
   const std::optional<LoadError> load_error =
       load_config(options.fontspec, config, &load_report,
@@ -178,9 +235,9 @@ int run_command_line(int argc, char** argv) {
                  0);
   }
   warn_about_table(options.fontspec, config, load_report);
-  if (!options.output_folder.empty()) return run_batch(config, options);
-  if (options.inputs.empty()) options.inputs.push_back("-");
-  return convert_to_standard_output(config, options);
+  conversion.config = &config;
+  conversion.scripts.page_table = &config;
+  return convert(conversion, options);
 }
 
 }  // namespace sulvaro

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "io/ascii.h"
+#include "iscii/script_names.h"
 
 namespace sulvaro {
 
@@ -12,6 +13,7 @@ const char kHelpText[] =
     "Usage: sulvaro [--html] [--charset NAME] FONTSPEC < PAGE > OUT\n"
     "       sulvaro [OPTIONS] FONTSPEC FILE...\n"
     "       sulvaro [OPTIONS] -o DIR FONTSPEC FILE|FOLDER...\n"
+    "       sulvaro --unicode [--html | --text] [OPTIONS] [FILE...]\n"
     "       sulvaro --check FONTSPEC\n"
     "       sulvaro --proof [--script NAME] FONTSPEC > PROOF.html\n"
     "\n"
@@ -21,8 +23,17 @@ const char kHelpText[] =
     "      --html         HTML-aware: tags with attributes and across lines,\n"
     "                     FONT elements only where markup may stand, one\n"
     "                     hidden field per form, lines of any length\n"
+    "      --text         plain text: convert every ISCII run, add no markup\n"
     "      --charset NAME make the page declare the character set NAME\n"
     "                     (utf-8 with the Unicode tables)\n"
+    "      --unicode      the nine Unicode tables built in, no FONTSPEC: UTF-8\n"
+    "                     pages (declared so with --html) or text\n"
+    "      --script NAME  the pages' script, over their charset declaration:\n"
+    "                     a script (devanagari ... malayalam) or an ISCII\n"
+    "                     charset name (x-iscii-be, iscii-tml, windows-57002)\n"
+    "      --fontspec SCRIPT=FILE\n"
+    "                     the font specification file for text in SCRIPT\n"
+    "                     (repeatable); other scripts use FONTSPEC's table\n"
     "  -o, --output DIR   convert each FILE, and the pages found in each\n"
     "                     FOLDER, into DIR (FOLDER/x/y.html to DIR/x/y.html)\n"
     "  -j, --jobs N       convert N files at once (default: one per core)\n"
@@ -31,13 +42,19 @@ const char kHelpText[] =
     "      --check        check FONTSPEC and its table for mistakes\n"
     "      --proof        write an HTML proof sheet of the table: what the\n"
     "                     font draws for each letter, sign and conjunct\n"
-    "      --script NAME  the script of the proof sheet's Unicode text\n"
-    "                     (devanagari ... malayalam; default: the table's)\n"
+    "                     (--script NAME: of its Unicode text; default: the\n"
+    "                     table's)\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
     "FILE '-' is standard input; without FILE, standard input is converted\n"
     "to standard output.\n"
+    "\n"
+    "With --unicode, --text, --script or --fontspec, each page is read in\n"
+    "its own script: --script, else its charset declaration (<META\n"
+    "CHARSET>), else Devanagari; an ATR code (0xEF and a script letter)\n"
+    "switches scripts until the line ends.  Without them, every passage is\n"
+    "converted with FONTSPEC's table, as always.\n"
     "\n"
     "FONTSPEC, the font specification file, has five lines: the Indian font\n"
     "face, the Roman font face (the same for one font for both scripts), the\n"
@@ -116,6 +133,30 @@ const OptionSpec kOptionSpecs[] = {
        o.html = true;
        return true;
      }},
+    {nullptr, "--text", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.text = true;
+       return true;
+     }},
+    {nullptr, "--unicode", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.unicode = true;
+       return true;
+     }},
+    {nullptr, "--fontspec", true,
+     [](const std::string&, const std::string& value, Options& o, std::string& error) {
+       const size_t equals = value.find('=');
+       if (equals == std::string::npos || equals + 1 == value.size() ||
+           script_named(value.substr(0, equals)) == nullptr) {
+         error =
+             "option '--fontspec' needs SCRIPT=FILE, a script name such as "
+             "bengali and a font specification file, not '" +
+             value + "'";
+         return false;
+       }
+       o.script_fontspecs.push_back({value.substr(0, equals), value.substr(equals + 1)});
+       return true;
+     }},
     {nullptr, "--charset", true,
      [](const std::string&, const std::string& value, Options& o, std::string& error) {
        if (!is_charset_name(value)) {
@@ -180,15 +221,30 @@ WrittenOption split_option(const std::string& arg) {
   return {arg, "", false};
 }
 
+// Options that cannot go together; false with the reason.
+bool check_combinations(const Options& options, std::string& error) {
+  if (options.text && options.html) {
+    error = "options '--text' and '--html' cannot go together";
+  } else if (options.text && !options.charset.empty()) {
+    error = "option '--charset' means nothing with '--text': plain text declares nothing";
+  } else if (options.unicode && options.action != Action::kConvert) {
+    error = "option '--unicode' goes with converting pages";
+  }
+  return error.empty();
+}
+
 // What the operands and the action say together; false with the reason.
 bool check_operands(const std::vector<std::string>& operands, Options& options,
                     std::string& error) {
-  if (operands.empty()) {
+  if (!check_combinations(options, error)) return false;
+  if (operands.empty() && !options.unicode) {
     error = "missing font specification file";
     return false;
   }
-  options.fontspec = operands.front();
-  options.inputs.assign(operands.begin() + 1, operands.end());
+  // With --unicode every operand is a page.
+  const size_t pages = options.unicode ? 0 : 1;
+  if (!options.unicode) options.fontspec = operands.front();
+  options.inputs.assign(operands.begin() + pages, operands.end());
   const bool converting = options.action == Action::kConvert;
   if (!converting && !options.inputs.empty()) {
     error = "unexpected argument '" + options.inputs.front() + "'";

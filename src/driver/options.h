@@ -33,9 +33,25 @@ struct Options {
   std::string output_folder;        // -o: batch conversion into it
   int jobs = 0;                     // -j: threads; 0 for one per core
   std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
-  std::string script;   // --script: of the proof sheet's Unicode text
-  bool html = false;    // --html: the HTML-aware rules
-  std::string charset;  // --charset: the character set to declare
+  // --script: the page's script (a script or charset name), or the
+  // script of the proof sheet's Unicode text.
+  std::string script;
+  bool html = false;     // --html: the HTML-aware rules
+  bool text = false;     // --text: plain text
+  bool unicode = false;  // --unicode: the built-in Unicode tables, no FONTSPEC
+  std::string charset;   // --charset: the character set to declare
+  // --fontspec SCRIPT=FILE: the font specification file of a script.
+  struct ScriptFontspec {
+    std::string script, path;
+  };
+  std::vector<ScriptFontspec> script_fontspecs;
+
+  // Whether the conversion follows the pages' scripts: their charset
+  // declarations and ATR codes.
+  bool follows_scripts() const {
+    return unicode || text || !script_fontspecs.empty() ||
+           (!script.empty() && action == Action::kConvert);
+  }
 };
 
 // Parses the arguments after the program's name into `options`.  False,

@@ -38,6 +38,7 @@ int TextReader::next_raw() {
 // get() for the bytes that need the text-mode rules and for block ends.
 int TextReader::get_slow() {
   int c = ended_ ? kEnd : next_raw();
+  if (keep_every_byte_ && c != kEnd) return c;
   if (c == '\r') {
     c = next_raw();  // the byte after a CR is not tested again
   } else if (c == kCtrlZ) {
@@ -57,6 +58,7 @@ int TextReader::get_slow() {
 // rules (CR or 0x1A), or end_.  A page has few or none, so a block is
 // searched for each once, not for each line.
 const char* TextReader::next_special() {
+  if (keep_every_byte_) return end_;
   auto find = [this](char byte) {
     const void* found = std::memchr(pos_, byte, end_ - pos_);
     return found != nullptr ? static_cast<const char*>(found) : end_;

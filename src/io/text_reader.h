@@ -44,6 +44,10 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
+  // Reads every byte as it is from here on, CR and 0x1A bytes too: for
+  // plain text, which is not read by the DOS rules.
+  void keep_every_byte() { keep_every_byte_ = true; }
+
   // Returns the next byte (0-255), or kEnd once the data has ended.
   int get() {
     if (pos_ == end_ || *pos_ == '\r' || *pos_ == kCtrlZ) return get_slow();
@@ -88,6 +92,7 @@ class TextReader {
   std::string_view take(const char* stop);
   const char* next_special();
   int get_slow();
+  bool keep_every_byte_ = false;
   int next_raw();
   bool refill();
 

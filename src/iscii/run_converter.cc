@@ -11,7 +11,8 @@
 
 namespace sulvaro {
 
-RunConverter::RunConverter(const GlyphTable& table) : table_(table) {
+RunConverter::RunConverter(const GlyphTable& table, bool extended_codes)
+    : table_(table), extended_codes_(extended_codes) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
   constexpr size_t kSyllableBytes =
       (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
@@ -44,7 +45,7 @@ void RunConverter::append_and_keep(std::string_view run, RunSlot& slot, ByteBuff
 // The run syllable by syllable.
 void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
   while (!run.empty()) {
-    const size_t length = syllable_length(run);
+    const size_t length = syllable_length(run, extended_codes_);
     append_syllable(run.substr(0, length), out);
     run.remove_prefix(length);
   }
@@ -89,7 +90,7 @@ void RunStream::add(std::string_view bytes, ByteBuffer& out) {
   while (pos < run.size()) {
     size_t length = cutter_.cut(run.substr(pos), false);
     if (length == 0) break;  // the syllable may go on in the next piece
-    runs_.append_syllable(run.substr(pos, length), out);
+    runs_->append_syllable(run.substr(pos, length), out);
     pos += length;
   }
   if (run.data() == pending_.data()) {
@@ -101,12 +102,12 @@ void RunStream::add(std::string_view bytes, ByteBuffer& out) {
 
 void RunStream::end(ByteBuffer& out) {
   if (!streaming_) {
-    runs_.append(pending_, out);
+    runs_->append(pending_, out);
   } else {
     std::string_view run = pending_;
     while (!run.empty()) {
       size_t length = cutter_.cut(run, true);
-      runs_.append_syllable(run.substr(0, length), out);
+      runs_->append_syllable(run.substr(0, length), out);
       run.remove_prefix(length);
     }
   }

@@ -42,12 +42,15 @@ struct FoundRun {
 
 class RunConverter {
  public:
-  explicit RunConverter(const GlyphTable& table);
+  // With `extended_codes`, runs are cut as SyllableCutter cuts them with
+  // that option: EXT and its byte are one syllable.
+  explicit RunConverter(const GlyphTable& table, bool extended_codes = false);
   ~RunConverter();
   RunConverter(const RunConverter&) = delete;
   RunConverter& operator=(const RunConverter&) = delete;
 
   const GlyphTable& table() const { return table_; }
+  bool extended_codes() const { return extended_codes_; }
 
   // Appends the glyph text of `run` to `out`: what append_run_glyphs()
   // appends.  A run met before is taken from the cache here, inline; the
@@ -70,7 +73,7 @@ class RunConverter {
     }
     append_syllables(run, out);
 #else
-    append_run_glyphs(run, table_, out);
+    append_run_glyphs(run, table_, out, extended_codes_);
 #endif
   }
 
@@ -119,7 +122,7 @@ class RunConverter {
     append_and_keep(run, slot, out);
 #else
     (void)packed;
-    append_run_glyphs(run, table_, out);
+    append_run_glyphs(run, table_, out, extended_codes_);
 #endif
   }
 
@@ -169,6 +172,7 @@ class RunConverter {
   }
 
   const GlyphTable& table_;
+  const bool extended_codes_;
   // The caches' memory comes zeroed from calloc, whose large blocks are
   // pages the system zeroes as they are first touched: a converter made
   // for a short page writes no megabytes.  (Run slots are aligned to a
@@ -185,7 +189,15 @@ class RunConverter {
 // that memory grows with the longest syllable, not the run.
 class RunStream {
  public:
-  explicit RunStream(RunConverter& runs) : runs_(runs) {}
+  explicit RunStream(RunConverter& runs) : runs_(&runs), cutter_(runs.extended_codes()) {}
+
+  // Converts the runs that come from now on with `runs`; no run may be
+  // under way.
+  void use(RunConverter& runs) {
+    assert(pending_.empty());
+    runs_ = &runs;
+    cutter_ = SyllableCutter(runs.extended_codes());
+  }
 
   // Appends the glyphs of what is known of the run: `bytes` are its next
   // ISCII bytes.
@@ -197,7 +209,7 @@ class RunStream {
  private:
   static constexpr size_t kHeldRun = 64;
 
-  RunConverter& runs_;
+  RunConverter* runs_;
   SyllableCutter cutter_;
   std::string pending_;     // the run held, or the open syllable's bytes
   bool streaming_ = false;  // the run is too long to hold

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "iscii/byte_class.h"
+#include "iscii/iscii.h"
 #include "iscii/syllable.h"
 
 namespace sulvaro {
@@ -39,6 +40,8 @@ size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
   assert(run.size() >= length_);
   if (length_ == 0) {  // a syllable begins
     if (run.empty()) return 0;
+    if (extended_codes_ && static_cast<unsigned char>(run[0]) == iscii::kExt)
+      return run.size() > 1 ? 2 : run_ended ? 1 : 0;
     if (has_nukta_form(run[0]) || byte_class(run[0]) != ByteClass::kConsonant)
       return other_syllable_length(run, run_ended);
     length_ = 1;
@@ -88,11 +91,14 @@ size_t SyllableCutter::consonant_syllable_length(std::string_view run, bool run_
   }
 }
 
-size_t syllable_length(std::string_view run) { return SyllableCutter().cut(run, true); }
+size_t syllable_length(std::string_view run, bool extended_codes) {
+  return SyllableCutter(extended_codes).cut(run, true);
+}
 
-void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out) {
+void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out,
+                       bool extended_codes) {
   while (!run.empty()) {
-    size_t length = syllable_length(run);
+    size_t length = syllable_length(run, extended_codes);
     append_syllable_glyphs(run.substr(0, length), table, out);
     run.remove_prefix(length);
   }

@@ -25,16 +25,23 @@
 namespace sulvaro {
 
 // The length of the syllable that `run` starts with; 0 for an empty run.
-size_t syllable_length(std::string_view run);
+size_t syllable_length(std::string_view run, bool extended_codes = false);
 
 // Appends the glyph text of `run` to `out`, syllable by syllable.
-void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out);
+void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out,
+                       bool extended_codes = false);
 
 // The cut of a run that arrives in pieces: it tells where the syllable at
 // the front ends once the bytes after it say so, and remembers how far it
 // has looked, so that a syllable as long as the whole run costs one pass.
 class SyllableCutter {
  public:
+  // With `extended_codes`, EXT (0xF0) and the byte after it are one
+  // syllable, as text that follows the page's script reads them; else
+  // EXT stands alone, as every other byte without a rule.
+  explicit SyllableCutter(bool extended_codes = false)
+      : extended_codes_(extended_codes) {}
+
   // The length of the syllable `run` starts with, or 0 when the bytes of
   // `run` end before that is known and `run_ended` says that more may
   // come; then the next call must pass the same syllable's bytes, and
@@ -46,6 +53,7 @@ class SyllableCutter {
   // Ends the syllable, `length` bytes long.
   size_t done(size_t length);
 
+  bool extended_codes_;
   size_t length_ = 0;          // of the consonant syllable being scanned
   bool after_halant_ = false;  // a halant waits for a consonant
   bool after_sign_ = false;    // a vowel sign was taken; one byte decides

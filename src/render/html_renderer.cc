@@ -21,32 +21,80 @@ bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
 }  // namespace
 
 HtmlRenderer::HtmlRenderer(const Config& config)
-    : config_(config),
-      same_font_(config.same_font()),
-      font_start_(font_start_tag(escape_html(config.indian_face))),
-      hidden_field_(html_mode_hidden_field(escape_html(config.indian_face))),
-      scanner_(*this),
-      runs_(config.table),
-      run_(runs_) {}
+    : scanner_(*this),
+      own_runs_(std::make_unique<RunConverter>(config.table)),
+      runs_(own_runs_.get()),
+      run_(*runs_) {
+  use_page_config(config);
+}
+
+HtmlRenderer::HtmlRenderer(ScriptSwitch& scripts)
+    : scripts_(&scripts), scanner_(*this), runs_(&scripts.runs()), run_(*runs_) {
+  use_page_config(scripts.page_config());
+}
+
+void HtmlRenderer::use_page_config(const Config& config) {
+  config_ = &config;
+  same_font_ = config.same_font();
+  font_start_ = font_start_tag(escape_html(config.indian_face));
+  hidden_field_ = html_mode_hidden_field(escape_html(config.indian_face));
+}
+
+void HtmlRenderer::begin_page() {
+  if (scripts_ == nullptr) return;
+  use_page_config(scripts_->page_config());
+  for (std::string& start : script_font_starts_) start.clear();
+  use_current_script();
+}
+
+// The current script's converter, for the runs from here on.
+void HtmlRenderer::use_current_script() {
+  runs_ = &scripts_->runs();
+  run_.use(*runs_);
+}
+
+// Where the next byte that needs more than the scanner is: with one
+// table, ATR or EXT (which take the byte after them along); following the
+// page's scripts, ATR, and a line end while another script is on.
+size_t HtmlRenderer::find_special(std::string_view bytes) const {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* special = scan::find_byte(begin, end, static_cast<char>(iscii::kAtr));
+  if (scripts_ == nullptr) {
+    special = scan::find_byte(begin, special, static_cast<char>(iscii::kExt));
+  } else if (scripts_->switched()) {
+    special = scan::find_byte(begin, special, '\n');
+  }
+  return special - begin;
+}
+
+void HtmlRenderer::switch_script(unsigned char code, ByteBuffer& out) {
+  end_run(out);
+  if (scripts_->switch_to(code)) use_current_script();
+}
 
 bool HtmlRenderer::feed(std::string_view bytes, ByteBuffer& out) {
-  // ATR and EXT take the byte after them along; the rest goes on.
   if (skip_next_byte_ && !bytes.empty()) {
+    if (scripts_ != nullptr) switch_script(bytes[0], out);
     bytes.remove_prefix(1);
     skip_next_byte_ = false;
   }
   while (!bytes.empty()) {
-    size_t special = bytes.size();
-    for (unsigned char code : {iscii::kAtr, iscii::kExt}) {
-      const void* found = std::memchr(bytes.data(), code, special);
-      if (found != nullptr) special = static_cast<const char*>(found) - bytes.data();
-    }
+    const size_t special = find_special(bytes);
     scan(bytes.substr(0, special), out);
     if (special == bytes.size()) break;
+    if (bytes[special] == '\n') {
+      scan(bytes.substr(special, 1), out);
+      end_run(out);
+      if (scripts_->line_end()) use_current_script();
+      bytes.remove_prefix(special + 1);
+      continue;
+    }
     if (special + 1 == bytes.size()) {
       skip_next_byte_ = true;
       break;
     }
+    if (scripts_ != nullptr) switch_script(bytes[special + 1], out);
     bytes.remove_prefix(special + 2);
   }
   return true;
@@ -80,7 +128,7 @@ void HtmlRenderer::write_converted(std::string_view bytes, ByteBuffer& out) {
     out.append(std::string_view(p, ascii_end - p));
     if (ascii_end == end) break;
     const FoundRun run = RunConverter::find_run(ascii_end, end);
-    runs_.append(run, out);
+    runs_->append(run, out);
     p = ascii_end + run.bytes.size();
   }
 }
@@ -123,16 +171,36 @@ bool HtmlRenderer::font_allowed_here() const {
 // text once the same-font element has begun.  Then runs and the bytes
 // between them go straight through.
 bool HtmlRenderer::fonts_settled(Context context) const {
-  return context != Context::kText || (same_font_ && (body_font_started_ || frameset_));
+  return context != Context::kText ||
+         (same_font_ && (body_font_started_ || frameset_) && !passage_open_ &&
+          (scripts_ == nullptr || !scripts_->switched()));
+}
+
+// The FONT start tag that ISCII text of the current script wants around
+// it, beyond the body's: the face of its script, unless the body's FONT
+// element carries that face.  nullptr for none.
+const std::string* HtmlRenderer::wanted_passage_font() {
+  if (scripts_ == nullptr || !scripts_->switched())
+    return same_font_ ? nullptr : &font_start_;
+  const std::string& face = scripts_->config().indian_face;
+  if (same_font_ && face == config_->indian_face) return nullptr;
+  std::string& start = script_font_starts_[scripts_->script().number];
+  if (start.empty()) start = font_start_tag(escape_html(face));
+  return &start;
 }
 
 // In front of an ISCII run of text: the body's FONT element, or a
-// passage's.
+// passage's in its script's face.
 void HtmlRenderer::open_fonts_for_iscii(ByteBuffer& out) {
   open_body_font(out);
-  if (!same_font_ && !passage_open_ && font_allowed_here()) {
-    out += font_start_;
+  const std::string* wanted = wanted_passage_font();
+  if (passage_open_ &&
+      (wanted == nullptr || (wanted != passage_start_ && *wanted != *passage_start_)))
+    close_passage(out);
+  if (wanted != nullptr && !passage_open_ && font_allowed_here()) {
+    out += *wanted;
     passage_open_ = true;
+    passage_start_ = wanted;
   }
 }
 
@@ -171,7 +239,7 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
         settled = fonts_settled(context);
       }
       if (p != end || run_ends) {
-        runs_.append(run, out);  // whole
+        runs_->append(run, out);  // whole
       } else {
         run_.add(run.bytes, out);  // it may go on in the next call
         run_context_ = context;
@@ -201,7 +269,7 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
   size_t kept = 0;
   while (kept < ascii.size() &&
          (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
-          config_.punctuation.test(static_cast<unsigned char>(ascii[kept]))))
+          config_->punctuation.test(static_cast<unsigned char>(ascii[kept]))))
     ++kept;
   out.append(ascii.substr(0, kept));
   if (kept == ascii.size()) return;

@@ -34,7 +34,9 @@
 #ifndef SULVARO_RENDER_HTML_RENDERER_H_
 #define SULVARO_RENDER_HTML_RENDERER_H_
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,7 @@
 #include "iscii/run_converter.h"
 #include "render/html_scanner.h"
 #include "render/page_renderer.h"
+#include "render/script_switch.h"
 
 namespace sulvaro {
 
@@ -54,10 +57,16 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   // The page is read in blocks of this size, whole lines or not.
   static constexpr size_t kBlockSize = 64 * 1024;
 
-  // Keeps a reference to `config`, which must outlive it.
+  // Converts with the one table of `config`, which must outlive it.
   explicit HtmlRenderer(const Config& config);
 
+  // Follows the page's scripts (render/script_switch.h): each passage is
+  // converted with its script's table, in a FONT element of its face
+  // where that is not the page's.  `scripts` must outlive it.
+  explicit HtmlRenderer(ScriptSwitch& scripts);
+
   ReadUnit read_unit() const override { return {false, kBlockSize}; }
+  void begin_page() override;
 
   // Converts the next bytes of the page; always true.
   bool feed(std::string_view bytes, ByteBuffer& out) override;
@@ -71,6 +80,11 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void tag(const HtmlTag& tag, ByteBuffer& out) override;
   void other(std::string_view bytes, ByteBuffer& out) override;
 
+  void use_page_config(const Config& config);
+  size_t find_special(std::string_view bytes) const;
+  void switch_script(unsigned char code, ByteBuffer& out);
+  void use_current_script();
+  const std::string* wanted_passage_font();
   void scan(std::string_view bytes, ByteBuffer& out);
   void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);
   bool continue_run(const char*& p, const char* end, Context context, bool run_ends,
@@ -89,18 +103,24 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void write_converted(std::string_view bytes, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
 
-  const Config& config_;
-  const bool same_font_;
-  const std::string font_start_;  // <FONT FACE="...">
-  const std::string hidden_field_;
+  ScriptSwitch* const scripts_ = nullptr;  // when following the page's scripts
+  // The page's configuration, and what is made of it.
+  const Config* config_;
+  bool same_font_;
+  std::string font_start_;  // <FONT FACE="...">
+  std::string hidden_field_;
+  // The FONT start tags of the scripts' faces, by Script::number.
+  std::array<std::string, 9> script_font_starts_;
   HtmlScanner scanner_;
-  RunConverter runs_;
+  std::unique_ptr<RunConverter> own_runs_;  // with one table
+  RunConverter* runs_;                      // of the current script
   RunStream run_;
 
-  bool skip_next_byte_ = false;           // the byte after ATR or EXT
-  Context run_context_ = Context::kNone;  // of the ISCII run under way
-  bool passage_open_ = false;             // two-font FONT element
-  bool body_font_started_ = false;        // same-font FONT element
+  bool skip_next_byte_ = false;                 // the byte after ATR or EXT
+  Context run_context_ = Context::kNone;        // of the ISCII run under way
+  bool passage_open_ = false;                   // a FONT element around ISCII text
+  const std::string* passage_start_ = nullptr;  // its start tag
+  bool body_font_started_ = false;              // same-font FONT element
   bool body_font_open_ = false;
   size_t body_font_depth_ = 0;  // open elements when it opened
   bool frameset_ = false;       // a frameset page has no body

@@ -23,15 +23,23 @@
 // The page is read in lines of at most kPieceLimit bytes: a longer line
 // is rendered in pieces of that size, each as a line of its own (a
 // syllable or a tag that spans a cut is cut too).
+//
+// Following the page's scripts (render/script_switch.h), an ATR byte and
+// its script code produce nothing and switch the table that converts the
+// ISCII runs after them, to the end of the line; the FONT elements are
+// the page's, in its face.
 #ifndef SULVARO_RENDER_LINE_RENDERER_H_
 #define SULVARO_RENDER_LINE_RENDERER_H_
 
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "config/config.h"
 #include "iscii/run_converter.h"
 #include "render/line_markup.h"
 #include "render/page_renderer.h"
+#include "render/script_switch.h"
 
 namespace sulvaro {
 
@@ -44,22 +52,32 @@ class LineRenderer final : public PageRenderer {
   // The longest piece of a line that is rendered at once.
   static constexpr size_t kPieceLimit = 999;
 
-  // Keeps a reference to `config`, which must outlive it.
+  // Converts with the one table of `config`, which must outlive it.
   explicit LineRenderer(const Config& config);
 
+  // Follows the page's scripts; `scripts` must outlive it.
+  explicit LineRenderer(ScriptSwitch& scripts);
+
   ReadUnit read_unit() const override { return {true, kPieceLimit}; }
+  void begin_page() override;
 
   // Appends the rendering of `line`.  False, with `out` as it was, when a
   // run of the line has kRunLimit bytes or more (the markup state is
   // then that of a page cut short).
   bool feed(std::string_view line, ByteBuffer& out) override;
 
-  void finish(ByteBuffer& out) override { markup_.finish(out); }
+  void finish(ByteBuffer& out) override;
 
  private:
-  const Config& config_;
-  LineMarkup markup_;
-  RunConverter runs_;
+  bool render(std::string_view bytes, ByteBuffer& out);
+  bool follow_scripts(std::string_view line, ByteBuffer& out);
+
+  ScriptSwitch* const scripts_ = nullptr;  // when following the page's scripts
+  const Config* config_;                   // the page's
+  std::optional<LineMarkup> markup_;
+  std::unique_ptr<RunConverter> own_runs_;  // with one table
+  RunConverter* runs_;                      // of the current script
+  bool atr_pending_ = false;                // a piece ended with ATR: its code comes next
 };
 
 }  // namespace sulvaro

@@ -1,40 +1,100 @@
 #include "render/page_converter.h"
 
+#include "render/charset_sniffer.h"
 #include "render/html_renderer.h"
 #include "render/line_renderer.h"
+#include "render/text_renderer.h"
 
 namespace sulvaro {
 namespace {
 
 // The renderer of the mode `options` ask for: the one place modes are
-// chosen.
-std::unique_ptr<PageRenderer> make_renderer(const Config& config,
+// chosen.  `scripts` is null when one table converts everything.
+std::unique_ptr<PageRenderer> make_renderer(const Config& config, ScriptSwitch* scripts,
                                             const ConvertOptions& options) {
+  if (options.text) return std::make_unique<TextRenderer>(*scripts);
+  if (options.html && scripts) return std::make_unique<HtmlRenderer>(*scripts);
   if (options.html) return std::make_unique<HtmlRenderer>(config);
+  if (scripts) return std::make_unique<LineRenderer>(*scripts);
   return std::make_unique<LineRenderer>(config);
 }
 
 }  // namespace
 
 PageConverter::PageConverter(const Config& config, const ConvertOptions& options)
-    : renderer_(make_renderer(config, options)), read_unit_(renderer_->read_unit()) {
+    : options_(options) {
+  if (options.text) {  // plain text always follows the page's scripts
+    own_configs_ = std::make_unique<ScriptConfigs>();
+    own_configs_->page_table = &config;
+    scripts_ = std::make_unique<ScriptSwitch>(*own_configs_);
+  }
+  renderer_ = make_renderer(config, scripts_.get(), options);
+  read_unit_ = renderer_->read_unit();
   if (!options.charset.empty())
     charset_ = std::make_unique<CharsetFilter>(options.charset);
 }
 
-ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
+PageConverter::PageConverter(const ScriptConfigs& scripts, const ConvertOptions& options)
+    : options_(options), scripts_(std::make_unique<ScriptSwitch>(scripts)) {
+  renderer_ = make_renderer(scripts_->page_config(), scripts_.get(), options);
+  read_unit_ = renderer_->read_unit();
+  if (!options.charset.empty())
+    charset_ = std::make_unique<CharsetFilter>(options.charset);
+}
+
+PageConverter::~PageConverter() = default;
+
+std::string_view PageConverter::next_piece(TextReader& in) {
+  return read_unit_.whole_lines ? in.next_line(piece_, read_unit_.limit)
+                                : in.next_bytes(piece_, read_unit_.limit);
+}
+
+// Converts one piece, and says whether to go on.
+ConvertStatus PageConverter::convert_checked(std::string_view piece, OutputSink& out) {
+  ConvertStatus status = convert_piece(piece, out);
+  if (status == ConvertStatus::kOk && out.error() != 0)
+    status = ConvertStatus::kWriteError;
+  if (status == ConvertStatus::kOk && stop_ != nullptr &&
+      stop_->load(std::memory_order_relaxed))
+    status = ConvertStatus::kStopped;
+  return status;
+}
+
+// Starts the page: in a conversion that follows the page's scripts, finds
+// its script, reading ahead for its charset declaration where it must,
+// and converts what it read ahead.
+ConvertStatus PageConverter::begin_page(TextReader& in, OutputSink& out) {
+  std::vector<std::string> held;
+  if (scripts_) {
+    const Script* script = options_.script;
+    if (script == nullptr && !options_.text) {
+      CharsetSniffer sniffer;
+      size_t held_bytes = 0;
+      while (!sniffer.found() && held_bytes < kSniffLimit) {
+        const std::string_view piece = next_piece(in);
+        if (piece.empty()) break;
+        held.emplace_back(piece);
+        held_bytes += piece.size();
+        sniffer.feed(piece);
+      }
+      script = sniffer.script();
+    }
+    scripts_->start_page(script != nullptr ? *script : iscii_scripts()[0]);
+  }
+  renderer_->begin_page();
   ConvertStatus status = ConvertStatus::kOk;
+  for (size_t i = 0; i < held.size() && status == ConvertStatus::kOk; ++i)
+    status = convert_checked(held[i], out);
+  return status;
+}
+
+ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
+  if (options_.text) in.keep_every_byte();  // plain text is no DOS page
+  ConvertStatus status = begin_page(in, out);
   while (status == ConvertStatus::kOk) {
-    const std::string_view piece = read_unit_.whole_lines
-                                       ? in.next_line(piece_, read_unit_.limit)
-                                       : in.next_bytes(piece_, read_unit_.limit);
+    const std::string_view piece = next_piece(in);
     if (piece.empty()) break;
-    status = convert_piece(piece, out);
-    if (status == ConvertStatus::kOk && out.error() != 0)
-      status = ConvertStatus::kWriteError;
-    if (status == ConvertStatus::kOk && stop_ != nullptr &&
-        stop_->load(std::memory_order_relaxed))
-      status = ConvertStatus::kStopped;
+    status = convert_checked(piece, out);
   }
   if (status == ConvertStatus::kOk && in.error() != 0) status = ConvertStatus::kReadError;
   if (status == ConvertStatus::kOk) {
@@ -76,6 +136,14 @@ void PageConverter::abandon_page() {
   renderer_->finish(discarded);
   if (charset_) charset_->finish(discarded);
   stage_.clear();
+}
+
+const Script* PageConverter::page_script() const {
+  return scripts_ ? &scripts_->page_script() : nullptr;
+}
+
+std::vector<const Script*> PageConverter::missing_tables() const {
+  return scripts_ ? scripts_->missing() : std::vector<const Script*>();
 }
 
 }  // namespace sulvaro

@@ -13,9 +13,18 @@
 //
 // The input is read as DOS text (io/text_reader.h), in the pieces the
 // mode's renderer asks for (render/page_renderer.h): the line-by-line
-// rules by default, the HTML-aware ones with ConvertOptions::html.  With
-// a charset, the converted page declares that character set
-// (render/charset_filter.h).
+// rules by default, the HTML-aware ones with ConvertOptions::html, plain
+// text with ConvertOptions::text.  With a charset, the converted page
+// declares that character set (render/charset_filter.h).
+//
+// Made from ScriptConfigs, a converter follows the page's scripts: the
+// page's script is ConvertOptions::script, or else the one its charset
+// declaration names (looked for in the first kSniffLimit bytes, outside
+// plain text), or else Devanagari; ATR codes in its text switch scripts
+// until the line ends (render/script_switch.h), and each script's text is
+// converted with its own table.  Made from one Config, it converts every
+// passage with that table, and ATR and EXT codes are ISCII bytes like any
+// other (the line mode) or produce nothing (the HTML-aware mode).
 //
 // A converter holds the state of the page it converts and its scratch
 // space; it reads the Config, which it does not own, and never changes
@@ -27,19 +36,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.h"
+#include "config/script_configs.h"
 #include "io/byte_buffer.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "render/charset_filter.h"
 #include "render/page_renderer.h"
+#include "render/script_switch.h"
 
 namespace sulvaro {
 
 struct ConvertOptions {
   bool html = false;    // the HTML-aware rules
+  bool text = false;    // plain text: no markup added, rewritten or looked for
   std::string charset;  // the character set to declare; empty for none
+  // The page's script, over its declaration (with ScriptConfigs).
+  const Script* script = nullptr;
 };
 
 enum class ConvertStatus {
@@ -55,13 +70,23 @@ enum class ConvertStatus {
 
 class PageConverter {
  public:
+  // How far into a page its charset declaration is looked for.
+  static constexpr size_t kSniffLimit = 64 * 1024;
+
+  // Converts with one table.
   explicit PageConverter(const Config& config, const ConvertOptions& options = {});
 
+  // Follows the page's scripts, with the tables of `scripts`, which must
+  // outlive the converter.
+  PageConverter(const ScriptConfigs& scripts, const ConvertOptions& options);
+  ~PageConverter();
+
   // Converts the whole page that `in` reads onto `out`, finishes it and
-  // flushes `out`.  After a read error, what was converted is flushed but
-  // the page is not finished; after a write error, a run too long or a
-  // stop, the rest of the input is not read.  The converter is ready for
-  // the next page in every case.
+  // flushes `out`.  Plain text is read with every byte kept, CR and 0x1A
+  // too (TextReader::keep_every_byte()).  After a read error, what was converted is
+  // flushed but the page is not finished; after a write error, a run too long or a stop,
+  // the rest of the input is not read.  The converter is ready for the next page in every
+  // case.
   ConvertStatus convert(TextReader& in, OutputSink& out);
 
   // Converts the next bytes of the page onto `out`, as convert() hands
@@ -73,6 +98,12 @@ class PageConverter {
   // Closes what the page left open and starts a fresh page.
   void finish(OutputSink& out);
 
+  // After convert(), following the page's scripts: the page's script, and
+  // the scripts its text switched to that have no table of their own
+  // (converted with the page's table).  nullptr and none with one table.
+  const Script* page_script() const;
+  std::vector<const Script*> missing_tables() const;
+
   // Makes convert() stop, between two pieces, once `*stop` is true (set
   // from another thread or a signal handler); nullptr for never.
   void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }
@@ -83,9 +114,15 @@ class PageConverter {
   ByteBuffer& destination(OutputSink& out) { return charset_ ? stage_ : out.buffer(); }
   void pass_on(OutputSink& out);
   void abandon_page();
+  std::string_view next_piece(TextReader& in);
+  ConvertStatus begin_page(TextReader& in, OutputSink& out);
+  ConvertStatus convert_checked(std::string_view piece, OutputSink& out);
 
+  const ConvertOptions options_;
+  std::unique_ptr<ScriptConfigs> own_configs_;  // plain text with one table
+  std::unique_ptr<ScriptSwitch> scripts_;
   std::unique_ptr<PageRenderer> renderer_;
-  const ReadUnit read_unit_;
+  ReadUnit read_unit_;
   std::unique_ptr<CharsetFilter> charset_;
   ByteBuffer stage_;
   const std::atomic<bool>* stop_ = nullptr;

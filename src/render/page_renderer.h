@@ -5,6 +5,7 @@
 //
 //   LineRenderer  (render/line_renderer.h)  line by line, the default
 //   HtmlRenderer  (render/html_renderer.h)  HTML-aware, --html
+//   TextRenderer  (render/text_renderer.h)  plain text, --text
 //
 // A renderer holds the state of the page it converts and its scratch
 // space, and reads the Config it was made from without changing it.
@@ -35,6 +36,10 @@ class PageRenderer {
   virtual ~PageRenderer() = default;
 
   virtual ReadUnit read_unit() const = 0;
+
+  // Called before the first bytes of each page, once its script is known
+  // (in a conversion that follows the page's scripts).
+  virtual void begin_page() {}
 
   // Renders the next bytes of the page onto `out`.  False, with nothing
   // of `bytes` written, when the mode cannot render them (the line mode's

@@ -158,27 +158,20 @@ const std::vector<std::string> kIcuHasNoMapping[9] = {
     {"\xa1", "\xc7", "\xe9", "\xea", "\xea\xe9"},
 };
 
-// The program's output for each case, each on a line of its own.
-std::vector<std::string> run_sulvaro(const std::string& table_path,
+// The program's output for each case, each on a line of its own: the
+// plain-text mode, in `script`, as an ISCII text file is converted.
+std::vector<std::string> run_sulvaro(const std::string& table_path, const char* script,
                                      const std::vector<std::string>& cases) {
-  // Two-font mode: one FONT element spans all the lines.
   TempFile fontspec("F\nR\n" + table_path + "\n\n\n");
   std::string input;
   for (const std::string& c : cases) input += c + "\n";
   TempFile in(input), out("");
-  std::string command = std::string("'") + SULVARO_BINARY + "' '" + fontspec.path() +
-                        "' < '" + in.path() + "' > '" + out.path() + "'";
+  std::string command = std::string("'") + SULVARO_BINARY + "' --text --script " +
+                        script + " '" + fontspec.path() + "' < '" + in.path() + "' > '" +
+                        out.path() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   std::string output = read_file(out.path());
-  const std::string head = "<FONT FACE=\"F\">", tail = "</FONT>";
   std::vector<std::string> lines;
-  if (output.size() < head.size() + tail.size() ||
-      output.compare(0, head.size(), head) != 0 ||
-      output.compare(output.size() - tail.size(), tail.size(), tail) != 0) {
-    ADD_FAILURE() << "unexpected output framing";
-    return lines;
-  }
-  output = output.substr(head.size(), output.size() - head.size() - tail.size());
   for (size_t pos = 0; pos < output.size();) {
     size_t end = output.find('\n', pos);
     lines.push_back(output.substr(pos, end - pos));
@@ -260,7 +253,8 @@ TEST(IcuCompareTest, TablesAgreeWithIcu) {
     std::sort(cases.begin(), cases.end());
     cases.erase(std::unique(cases.begin(), cases.end()), cases.end());
 
-    const std::vector<std::string> outputs = run_sulvaro(table_path, cases);
+    const std::vector<std::string> outputs =
+        run_sulvaro(table_path, kScripts[version], cases);
     ASSERT_EQ(outputs.size(), cases.size());
     size_t agree = 0, known = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
