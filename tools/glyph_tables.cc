@@ -59,8 +59,12 @@ class TableBuilder {
   Text virama() const { return letter(kHalant); }
   void add(const Key& key, const Text& text) { records_[key] = text; }
 
-  // Every letter, sign, digit and the danda; INV is a joiner.
+  // Every letter, sign, digit and the danda; INV is a joiner.  The bytes
+  // ISCII leaves unassigned below its letters, 0x80-0xA0, are read as the
+  // characters of their numbers (C1 controls, and the no-break space that
+  // real text holds), as ICU reads them: no byte of text is lost.
   void add_letters() {
+    for (int b = 0x80; b <= 0xA0; ++b) add(bytes({static_cast<unsigned char>(b)}), {char32_t(b)});
     for (int b = 0xA1; b <= 0xFF; ++b) {
       auto byte = static_cast<unsigned char>(b);
       if (byte == kInv) {
