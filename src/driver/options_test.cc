@@ -65,6 +65,31 @@ TEST(ParseOptionsTest, HtmlAndCharset) {
   EXPECT_EQ(error, "option '--charset' needs a character set name, not 'utf 8'");
 }
 
+TEST(ParseOptionsTest, Scripts) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse_options({"--unicode", "--text", "a.txt", "-"}, options, error))
+      << error;
+  EXPECT_TRUE(options.unicode && options.text && options.follows_scripts());
+  EXPECT_EQ(options.fontspec, "");
+  EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.txt", "-"}));
+  ASSERT_TRUE(parse_options(
+      {"--fontspec", "bengali=bn.fontspec", "--fontspec=Tamil=t=x", "dev.fontspec"},
+      options, error))
+      << error;
+  ASSERT_EQ(options.script_fontspecs.size(), 2u);
+  EXPECT_EQ(options.script_fontspecs[1].script, "Tamil");
+  EXPECT_EQ(options.script_fontspecs[1].path, "t=x");
+  EXPECT_TRUE(options.follows_scripts());
+  // --script converting follows the pages' scripts; with --proof it does not.
+  ASSERT_TRUE(parse_options({"--script", "x-iscii-be", "spec"}, options, error));
+  EXPECT_TRUE(options.follows_scripts());
+  ASSERT_TRUE(parse_options({"--proof", "--script", "tamil", "spec"}, options, error));
+  EXPECT_FALSE(options.follows_scripts());
+  ASSERT_TRUE(parse_options({"--html", "spec"}, options, error));
+  EXPECT_FALSE(options.follows_scripts());
+}
+
 TEST(ParseOptionsTest, Suffixes) {
   Options options;
   std::string error;
@@ -91,6 +116,16 @@ TEST(ParseOptionsTest, Errors) {
       {{"--suffixes=,", "spec"}, "option '--suffixes' needs at least one suffix"},
       {{"--check", "spec", "page"}, "unexpected argument 'page'"},
       {{"--check", "-o", "out", "spec"}, "option '-o' goes with converting files"},
+      {{"--text", "--html", "spec"}, "options '--text' and '--html' cannot go together"},
+      {{"--text", "--charset=utf-8", "spec"},
+       "option '--charset' means nothing with '--text': plain text declares nothing"},
+      {{"--unicode", "--check"}, "option '--unicode' goes with converting pages"},
+      {{"--fontspec", "klingon=k.fontspec", "spec"},
+       "option '--fontspec' needs SCRIPT=FILE, a script name such as bengali and a font "
+       "specification file, not 'klingon=k.fontspec'"},
+      {{"--fontspec=bengali=", "spec"},
+       "option '--fontspec' needs SCRIPT=FILE, a script name such as bengali and a font "
+       "specification file, not 'bengali='"},
   };
   for (const Case& c : cases) {
     Options options;

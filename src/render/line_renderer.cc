@@ -43,6 +43,7 @@ bool LineRenderer::follow_scripts(std::string_view line, ByteBuffer& out) {
   if (atr_pending_ && !line.empty()) {
     atr_pending_ = false;
     scripts_->switch_to(line[0]);
+    runs_ = &scripts_->runs();
     line.remove_prefix(1);
   }
   bool rendered = true;

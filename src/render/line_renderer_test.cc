@@ -5,6 +5,7 @@
 
 #include "fixture_table.h"
 #include "gtest/gtest.h"
+#include "render/script_switch.h"
 
 namespace sulvaro {
 namespace {
@@ -134,6 +135,34 @@ TEST(LineRendererTest, RunsOfAThousandBytesAreRefused) {
     if (!c.rendered) {
       EXPECT_EQ(output, "before");  // nothing of the line
     }
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+// Following the page's scripts: ATR and its code produce nothing, the
+// table switches to the line's end, the FONT elements are the page's.
+TEST(LineRendererTest, FollowsThePagesScripts) {
+  Config devanagari = make_config("R"), bengali = make_config("R");
+  bengali.table = testing::make_table({{"\xb3", "K"}});
+  ScriptConfigs configs;
+  configs.page_table = &devanagari;
+  configs.by_script[1] = &bengali;
+  ScriptSwitch scripts(configs);
+  LineRenderer renderer(scripts);
+  for (int page = 0; page < 2; ++page) {
+    scripts.start_page(iscii_scripts()[0]);
+    renderer.begin_page();
+    ByteBuffer out;
+    // The ATR code of the second piece comes with the piece after it.
+    for (std::string_view piece : {"\xb3 \xef\x43\xb3 x\n", "\xb3\xef", "C\xb3\n"})
+      EXPECT_TRUE(renderer.feed(piece, out));
+    renderer.finish(out);
+    EXPECT_EQ(out, "<FONT FACE=\"F\">k K </FONT>x\n<FONT FACE=\"F\">kK\n</FONT>");
   }
 }
 
