@@ -38,6 +38,8 @@ class TableBuilder {
     add_nukta_forms();
     add_nukta_and_halant_keys();
     if (script.number == kGurmukhi) add_gurmukhi_doubling_and_rra();
+    add_signs_with_nukta();
+    add_explicit_halant_then_halant();
     if (script.number == kDevanagari) add_extended_codes();
   }
 
@@ -64,7 +66,8 @@ class TableBuilder {
   // characters of their numbers (C1 controls, and the no-break space that
   // real text holds), as ICU reads them: no byte of text is lost.
   void add_letters() {
-    for (int b = 0x80; b <= 0xA0; ++b) add(bytes({static_cast<unsigned char>(b)}), {char32_t(b)});
+    for (int b = 0x80; b <= 0xA0; ++b)
+      add(bytes({static_cast<unsigned char>(b)}), {char32_t(b)});
     for (int b = 0xA1; b <= 0xFF; ++b) {
       auto byte = static_cast<unsigned char>(b);
       if (byte == kInv) {
@@ -197,6 +200,27 @@ class TableBuilder {
       add(doubled + kHalant + kHalant, addak + virama() + kZeroWidthNonJoiner);
       add(doubled + kHalant + kNukta, addak + virama() + kZeroWidthJoiner);
     }
+  }
+
+  // Every vowel sign followed by a nukta that has no letter for the pair:
+  // the sign and the nukta, as ICU writes them (a typing slip of real
+  // text).  The extended rules of the cut make such a syllable; the
+  // fallback finds it as the tail of a consonant's.  Made last, so that no
+  // consonant gets a record for each.
+  void add_signs_with_nukta() {
+    for (int b = kFirstVowelSign; b <= kLastVowelSign; ++b) {
+      const auto sign = static_cast<unsigned char>(b);
+      if (has(sign) && !records_.count(bytes({sign, kNukta})))
+        add(bytes({sign, kNukta}), letter(sign) + nukta());
+    }
+  }
+
+  // An explicit halant and one more halant, as at the end of a Malayalam
+  // word (സംഭവങ്ങള്‌്): the explicit halant, then a virama, as ICU
+  // reads them.  Without the record the fallback takes the last two halants as the
+  // explicit one, and the one in front of them as another.
+  void add_explicit_halant_then_halant() {
+    add(bytes({kHalant, kHalant, kHalant}), virama() + kZeroWidthNonJoiner + virama());
   }
 
   // The extended codes (EXT and a byte) that have a Unicode letter: the

@@ -29,7 +29,8 @@ bool ever_looked_up(std::string_view key) {
   }
   for (std::string_view before : {"", "\xb3", "\xb3\xe8"}) {
     std::string syllable = std::string(before) + std::string(key);
-    if (syllable_length(syllable) == syllable.size()) return true;
+    for (bool extended_rules : {false, true})
+      if (syllable_length(syllable, extended_rules) == syllable.size()) return true;
   }
   return false;
 }

@@ -11,8 +11,8 @@
 
 namespace sulvaro {
 
-RunConverter::RunConverter(const GlyphTable& table, bool extended_codes)
-    : table_(table), extended_codes_(extended_codes) {
+RunConverter::RunConverter(const GlyphTable& table, bool extended_rules)
+    : table_(table), extended_rules_(extended_rules) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
   constexpr size_t kSyllableBytes =
       (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
@@ -45,7 +45,7 @@ void RunConverter::append_and_keep(std::string_view run, RunSlot& slot, ByteBuff
 // The run syllable by syllable.
 void RunConverter::append_syllables(std::string_view run, ByteBuffer& out) {
   while (!run.empty()) {
-    const size_t length = syllable_length(run, extended_codes_);
+    const size_t length = syllable_length(run, extended_rules_);
     append_syllable(run.substr(0, length), out);
     run.remove_prefix(length);
   }

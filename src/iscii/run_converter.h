@@ -42,15 +42,15 @@ struct FoundRun {
 
 class RunConverter {
  public:
-  // With `extended_codes`, runs are cut as SyllableCutter cuts them with
+  // With `extended_rules`, runs are cut as SyllableCutter cuts them with
   // that option: EXT and its byte are one syllable.
-  explicit RunConverter(const GlyphTable& table, bool extended_codes = false);
+  explicit RunConverter(const GlyphTable& table, bool extended_rules = false);
   ~RunConverter();
   RunConverter(const RunConverter&) = delete;
   RunConverter& operator=(const RunConverter&) = delete;
 
   const GlyphTable& table() const { return table_; }
-  bool extended_codes() const { return extended_codes_; }
+  bool extended_rules() const { return extended_rules_; }
 
   // Appends the glyph text of `run` to `out`: what append_run_glyphs()
   // appends.  A run met before is taken from the cache here, inline; the
@@ -73,7 +73,7 @@ class RunConverter {
     }
     append_syllables(run, out);
 #else
-    append_run_glyphs(run, table_, out, extended_codes_);
+    append_run_glyphs(run, table_, out, extended_rules_);
 #endif
   }
 
@@ -122,7 +122,7 @@ class RunConverter {
     append_and_keep(run, slot, out);
 #else
     (void)packed;
-    append_run_glyphs(run, table_, out, extended_codes_);
+    append_run_glyphs(run, table_, out, extended_rules_);
 #endif
   }
 
@@ -172,7 +172,7 @@ class RunConverter {
   }
 
   const GlyphTable& table_;
-  const bool extended_codes_;
+  const bool extended_rules_;
   // The caches' memory comes zeroed from calloc, whose large blocks are
   // pages the system zeroes as they are first touched: a converter made
   // for a short page writes no megabytes.  (Run slots are aligned to a
@@ -189,14 +189,14 @@ class RunConverter {
 // that memory grows with the longest syllable, not the run.
 class RunStream {
  public:
-  explicit RunStream(RunConverter& runs) : runs_(&runs), cutter_(runs.extended_codes()) {}
+  explicit RunStream(RunConverter& runs) : runs_(&runs), cutter_(runs.extended_rules()) {}
 
   // Converts the runs that come from now on with `runs`; no run may be
   // under way.
   void use(RunConverter& runs) {
     assert(pending_.empty());
     runs_ = &runs;
-    cutter_ = SyllableCutter(runs.extended_codes());
+    cutter_ = SyllableCutter(runs.extended_rules());
   }
 
   // Appends the glyphs of what is known of the run: `bytes` are its next

@@ -33,6 +33,22 @@ size_t other_syllable_length(std::string_view run, bool run_ended) {
   return 1;
 }
 
+// The length of a syllable that the extended rules cut otherwise: EXT and
+// its byte, a vowel sign and a nukta, a halant and a halant or nukta; 1
+// for none of these, 0 when that is not known yet.
+size_t extended_pair_length(std::string_view run, bool run_ended) {
+  const unsigned char first = run[0];
+  const ByteClass first_class = byte_class(first);
+  const bool pair_start = first == iscii::kExt || first_class == ByteClass::kVowelSign ||
+                          first_class == ByteClass::kHalant;
+  if (!pair_start) return 1;
+  if (run.size() < 2) return run_ended ? 1 : 0;
+  const ByteClass next = class_at(run, 1);
+  if (first == iscii::kExt) return 2;
+  if (first_class == ByteClass::kVowelSign) return next == ByteClass::kNukta ? 2 : 1;
+  return next == ByteClass::kHalant || next == ByteClass::kNukta ? 2 : 1;
+}
+
 }  // namespace
 
 size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
@@ -40,10 +56,11 @@ size_t SyllableCutter::cut(std::string_view run, bool run_ended) {
   assert(run.size() >= length_);
   if (length_ == 0) {  // a syllable begins
     if (run.empty()) return 0;
-    if (extended_codes_ && static_cast<unsigned char>(run[0]) == iscii::kExt)
-      return run.size() > 1 ? 2 : run_ended ? 1 : 0;
-    if (has_nukta_form(run[0]) || byte_class(run[0]) != ByteClass::kConsonant)
-      return other_syllable_length(run, run_ended);
+    if (has_nukta_form(run[0]) || byte_class(run[0]) != ByteClass::kConsonant) {
+      const size_t length = other_syllable_length(run, run_ended);
+      if (!extended_rules_ || length != 1) return length;
+      return extended_pair_length(run, run_ended);
+    }
     length_ = 1;
   }
   return consonant_syllable_length(run, run_ended);
@@ -63,10 +80,11 @@ size_t SyllableCutter::consonant_syllable_length(std::string_view run, bool run_
     const ByteClass next = class_at(run, length_);
     if (after_sign_) {
       // A modifier ends the syllable, and so does a nukta after a sign
-      // that has a nukta form.
+      // that has a nukta form (after any sign, by the extended rules).
       const bool taken =
           next == ByteClass::kModifier ||
-          (next == ByteClass::kNukta && vowel_sign_has_nukta_form(run[length_ - 1]));
+          (next == ByteClass::kNukta &&
+           (extended_rules_ || vowel_sign_has_nukta_form(run[length_ - 1])));
       return done(taken ? length_ + 1 : length_);
     }
     switch (next) {
@@ -91,14 +109,14 @@ size_t SyllableCutter::consonant_syllable_length(std::string_view run, bool run_
   }
 }
 
-size_t syllable_length(std::string_view run, bool extended_codes) {
-  return SyllableCutter(extended_codes).cut(run, true);
+size_t syllable_length(std::string_view run, bool extended_rules) {
+  return SyllableCutter(extended_rules).cut(run, true);
 }
 
 void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out,
-                       bool extended_codes) {
+                       bool extended_rules) {
   while (!run.empty()) {
-    size_t length = syllable_length(run, extended_codes);
+    size_t length = syllable_length(run, extended_rules);
     append_syllable_glyphs(run.substr(0, length), table, out);
     run.remove_prefix(length);
   }

@@ -14,6 +14,15 @@
 //
 // A byte with a nukta form (candrabindu, vowels I, II, vocalic R, danda)
 // takes one following nukta or modifier; every other byte stands alone.
+//
+// The extended rules, for text that follows the page's scripts, read a
+// few more pairs as ICU's converter does:
+//
+//   EXT X        ->  [EXT X]          an extended code
+//   C S N        ->  [C S N]          every vowel sign keeps a nukta
+//   S N          ->  [S N]
+//   C S H H      ->  [C S] [H H]      a halant starting a syllable takes
+//   H N          ->  [H N]            a halant or nukta after it
 #ifndef SULVARO_ISCII_SYLLABLE_CUTTER_H_
 #define SULVARO_ISCII_SYLLABLE_CUTTER_H_
 
@@ -25,22 +34,20 @@
 namespace sulvaro {
 
 // The length of the syllable that `run` starts with; 0 for an empty run.
-size_t syllable_length(std::string_view run, bool extended_codes = false);
+size_t syllable_length(std::string_view run, bool extended_rules = false);
 
 // Appends the glyph text of `run` to `out`, syllable by syllable.
 void append_run_glyphs(std::string_view run, const GlyphTable& table, ByteBuffer& out,
-                       bool extended_codes = false);
+                       bool extended_rules = false);
 
 // The cut of a run that arrives in pieces: it tells where the syllable at
 // the front ends once the bytes after it say so, and remembers how far it
 // has looked, so that a syllable as long as the whole run costs one pass.
 class SyllableCutter {
  public:
-  // With `extended_codes`, EXT (0xF0) and the byte after it are one
-  // syllable, as text that follows the page's script reads them; else
-  // EXT stands alone, as every other byte without a rule.
-  explicit SyllableCutter(bool extended_codes = false)
-      : extended_codes_(extended_codes) {}
+  // With `extended_rules`, runs are cut by the extended rules above.
+  explicit SyllableCutter(bool extended_rules = false)
+      : extended_rules_(extended_rules) {}
 
   // The length of the syllable `run` starts with, or 0 when the bytes of
   // `run` end before that is known and `run_ended` says that more may
@@ -53,7 +60,7 @@ class SyllableCutter {
   // Ends the syllable, `length` bytes long.
   size_t done(size_t length);
 
-  bool extended_codes_;
+  bool extended_rules_;
   size_t length_ = 0;          // of the consonant syllable being scanned
   bool after_halant_ = false;  // a halant waits for a consonant
   bool after_sign_ = false;    // a vowel sign was taken; one byte decides

@@ -100,3 +100,39 @@ TEST(SyllableCutterTest, WaitsForTheByteThatDecides) {
 
 }  // namespace
 }  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+// The extended rules cut a few pairs more; the classic cut is unchanged.
+TEST(SyllableCutterTest, ExtendedRules) {
+  struct Case {
+    std::string run;
+    size_t classic, extended;  // syllable_length() of each
+  } cases[] = {
+      {"\xf0\xb8\xb3", 1, 2},      // EXT and its byte
+      {"\xf0", 1, 1},              // EXT at the end of a run
+      {"\xb3\xe1\xe9", 2, 3},      // a vowel sign keeps its nukta
+      {"\xe1\xe9", 1, 2},          // ... with no consonant before it
+      {"\xb3\xdb\xe9", 3, 3},      // a sign with a nukta form, as before
+      {"\xe8\xe8\xb3", 1, 2},      // a halant starting a syllable
+      {"\xe8\xe9", 1, 2},          // ... takes a halant or a nukta
+      {"\xe8\xb3", 1, 1},          // ... but nothing else
+      {"\xb3\xe8\xe8\xe8", 4, 4},  // inside a consonant's, as before
+      {"\xa4\xe9", 1, 1},          // a vowel without a nukta form
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(syllable_length(c.run), c.classic) << ::testing::PrintToString(c.run);
+    EXPECT_EQ(syllable_length(c.run, true), c.extended)
+        << ::testing::PrintToString(c.run);
+  }
+  // In pieces: the byte after EXT, or after a halant, decides.
+  SyllableCutter cutter(true);
+  EXPECT_EQ(cutter.cut("\xf0", false), 0u);
+  EXPECT_EQ(cutter.cut("\xf0\xbf", false), 2u);
+  EXPECT_EQ(cutter.cut("\xe8", false), 0u);
+  EXPECT_EQ(cutter.cut("\xe8\xe9", false), 2u);
+}
+
+}  // namespace
+}  // namespace sulvaro

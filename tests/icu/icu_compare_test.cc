@@ -91,20 +91,14 @@ std::vector<std::string> each_byte(const std::string& iscii) {
 const KnownDifference kKnownDifferences[] = {
     // Double danda: the cut never joins two dandas; ICU writes U+0965.
     {"012345678", "\xea\xea", each_byte("\xea\xea")},
-    // A halant that no consonant precedes stands alone, and so does the
-    // one after it; ICU reads an explicit halant.
-    {"012345678", "\xe8\xe8", each_byte("\xe8\xe8")},
-    // A vowel sign that no consonant precedes is cut from its nukta; ICU
-    // reads the nukta form.
-    {"0135678", "\xdb\xe9", each_byte("\xdb\xe9")},
-    {"0135678", "\xdc\xe9", each_byte("\xdc\xe9")},
-    {"0135678", "\xdf\xe9", each_byte("\xdf\xe9")},
     // A nukta that follows nothing it combines with (no consonant, no
-    // halant, no byte with a nukta form) is a joiner: the nukta alone must
-    // be one, for the soft halant inside a syllable.  ICU writes a nukta.
+    // halant, no vowel sign, no byte with a nukta form) is a joiner: the
+    // nukta alone must be one, for the soft halant inside a syllable.  ICU
+    // writes a nukta.  (The cut of text that follows the page's scripts,
+    // which this test converts, keeps a nukta with a vowel sign before it,
+    // and a halant with the halant after it, as ICU does.)
     {"0124", "\xe9", {"\xe9"}},
     {"0124", "\xa4\xe9", each_byte("\xa4\xe9")},
-    {"0124", "\xb3\xda\xe9", each_byte("\xb3\xda\xe9")},
     // A soft halant followed by a halant: the nukta + halant pair that a
     // nukta consonant needs inside a conjunct; ICU writes virama, ZWJ,
     // virama.  No Unicode text encodes to it.
