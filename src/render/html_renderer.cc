@@ -44,60 +44,85 @@ void HtmlRenderer::begin_page() {
   if (scripts_ == nullptr) return;
   use_page_config(scripts_->page_config());
   for (std::string& start : script_font_starts_) start.clear();
-  use_current_script();
+  use_current_script(*scripts_);
 }
 
 // The current script's converter, for the runs from here on.
-void HtmlRenderer::use_current_script() {
-  runs_ = &scripts_->runs();
+void HtmlRenderer::use_current_script(ScriptSwitch& scripts) {
+  runs_ = &scripts.runs();
   run_.use(*runs_);
 }
 
-// Where the next byte that needs more than the scanner is: with one
-// table, ATR or EXT (which take the byte after them along); following the
-// page's scripts, ATR, and a line end while another script is on.
-size_t HtmlRenderer::find_special(std::string_view bytes) const {
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* special = scan::find_byte(begin, end, static_cast<char>(iscii::kAtr));
-  if (scripts_ == nullptr) {
-    special = scan::find_byte(begin, special, static_cast<char>(iscii::kExt));
-  } else if (scripts_->switched()) {
-    special = scan::find_byte(begin, special, '\n');
-  }
-  return special - begin;
-}
-
-void HtmlRenderer::switch_script(unsigned char code, ByteBuffer& out) {
-  end_run(out);
-  if (scripts_->switch_to(code)) use_current_script();
-}
-
 bool HtmlRenderer::feed(std::string_view bytes, ByteBuffer& out) {
+  if (scripts_ != nullptr) {
+    follow_scripts(*scripts_, bytes, out);
+  } else {
+    skip_codes(bytes, out);
+  }
+  return true;
+}
+
+// With one table: ATR and EXT take the byte after them along, and the
+// rest goes to the scanner.
+void HtmlRenderer::skip_codes(std::string_view bytes, ByteBuffer& out) {
   if (skip_next_byte_ && !bytes.empty()) {
-    if (scripts_ != nullptr) switch_script(bytes[0], out);
     bytes.remove_prefix(1);
     skip_next_byte_ = false;
   }
   while (!bytes.empty()) {
-    const size_t special = find_special(bytes);
-    scan(bytes.substr(0, special), out);
-    if (special == bytes.size()) break;
-    if (bytes[special] == '\n') {
-      scan(bytes.substr(special, 1), out);
-      end_run(out);
-      if (scripts_->line_end()) use_current_script();
-      bytes.remove_prefix(special + 1);
-      continue;
-    }
-    if (special + 1 == bytes.size()) {
+    const char* const begin = bytes.data();
+    const char* special =
+        scan::find_byte(begin, begin + bytes.size(), static_cast<char>(iscii::kAtr));
+    special = scan::find_byte(begin, special, static_cast<char>(iscii::kExt));
+    const size_t at = special - begin;
+    scan(bytes.substr(0, at), out);
+    if (at == bytes.size()) break;
+    if (at + 1 == bytes.size()) {
       skip_next_byte_ = true;
       break;
     }
-    if (scripts_ != nullptr) switch_script(bytes[special + 1], out);
-    bytes.remove_prefix(special + 2);
+    bytes.remove_prefix(at + 2);
   }
-  return true;
+}
+
+// Following the page's scripts: ATR and its code switch scripts, and a
+// line end while another script is on returns to the page's; the rest
+// goes to the scanner.
+void HtmlRenderer::follow_scripts(ScriptSwitch& scripts, std::string_view bytes,
+                                  ByteBuffer& out) {
+  if (skip_next_byte_ && !bytes.empty()) {
+    switch_script(scripts, bytes[0], out);
+    bytes.remove_prefix(1);
+    skip_next_byte_ = false;
+  }
+  while (!bytes.empty()) {
+    const char* const begin = bytes.data();
+    const char* special =
+        scan::find_byte(begin, begin + bytes.size(), static_cast<char>(iscii::kAtr));
+    if (scripts.switched()) special = scan::find_byte(begin, special, '\n');
+    const size_t at = special - begin;
+    scan(bytes.substr(0, at), out);
+    if (at == bytes.size()) break;
+    if (bytes[at] == '\n') {
+      scan(bytes.substr(at, 1), out);
+      end_run(out);
+      if (scripts.line_end()) use_current_script(scripts);
+      bytes.remove_prefix(at + 1);
+      continue;
+    }
+    if (at + 1 == bytes.size()) {
+      skip_next_byte_ = true;
+      break;
+    }
+    switch_script(scripts, bytes[at + 1], out);
+    bytes.remove_prefix(at + 2);
+  }
+}
+
+void HtmlRenderer::switch_script(ScriptSwitch& scripts, unsigned char code,
+                                 ByteBuffer& out) {
+  end_run(out);
+  if (scripts.switch_to(code)) use_current_script(scripts);
 }
 
 void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {

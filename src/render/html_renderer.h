@@ -81,9 +81,10 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void other(std::string_view bytes, ByteBuffer& out) override;
 
   void use_page_config(const Config& config);
-  size_t find_special(std::string_view bytes) const;
-  void switch_script(unsigned char code, ByteBuffer& out);
-  void use_current_script();
+  void skip_codes(std::string_view bytes, ByteBuffer& out);
+  void follow_scripts(ScriptSwitch& scripts, std::string_view bytes, ByteBuffer& out);
+  void switch_script(ScriptSwitch& scripts, unsigned char code, ByteBuffer& out);
+  void use_current_script(ScriptSwitch& scripts);
   const std::string* wanted_passage_font();
   void scan(std::string_view bytes, ByteBuffer& out);
   void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);

@@ -32,18 +32,19 @@ void LineRenderer::finish(ByteBuffer& out) {
 }
 
 bool LineRenderer::feed(std::string_view line, ByteBuffer& out) {
-  if (scripts_ != nullptr) return follow_scripts(line, out);
+  if (scripts_ != nullptr) return follow_scripts(*scripts_, line, out);
   return render(line, out);
 }
 
 // Renders the line in the stretches between ATR codes, each with its
 // script's table; the line end returns to the page's script.
-bool LineRenderer::follow_scripts(std::string_view line, ByteBuffer& out) {
+bool LineRenderer::follow_scripts(ScriptSwitch& scripts, std::string_view line,
+                                  ByteBuffer& out) {
   const size_t out_size = out.size();
   if (atr_pending_ && !line.empty()) {
     atr_pending_ = false;
-    scripts_->switch_to(line[0]);
-    runs_ = &scripts_->runs();
+    scripts.switch_to(line[0]);
+    runs_ = &scripts.runs();
     line.remove_prefix(1);
   }
   bool rendered = true;
@@ -54,17 +55,16 @@ bool LineRenderer::follow_scripts(std::string_view line, ByteBuffer& out) {
     if (atr + 1 == line.size()) {
       atr_pending_ = true;
     } else {
-      scripts_->switch_to(line[atr + 1]);
+      scripts.switch_to(line[atr + 1]);
     }
-    runs_ = &scripts_->runs();
+    runs_ = &scripts.runs();
     line.remove_prefix(std::min(atr + 2, line.size()));
   }
   if (!rendered) {
     out.truncate(out_size);
     return false;
   }
-  if (!line.empty() && line.back() == '\n' && scripts_->line_end())
-    runs_ = &scripts_->runs();
+  if (!line.empty() && line.back() == '\n' && scripts.line_end()) runs_ = &scripts.runs();
   return true;
 }
 

@@ -70,7 +70,7 @@ class LineRenderer final : public PageRenderer {
 
  private:
   bool render(std::string_view bytes, ByteBuffer& out);
-  bool follow_scripts(std::string_view line, ByteBuffer& out);
+  bool follow_scripts(ScriptSwitch& scripts, std::string_view line, ByteBuffer& out);
 
   ScriptSwitch* const scripts_ = nullptr;  // when following the page's scripts
   const Config* config_;                   // the page's
