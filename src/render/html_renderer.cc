@@ -47,10 +47,13 @@ void HtmlRenderer::begin_page() {
   use_current_script(*scripts_);
 }
 
-// The current script's converter, for the runs from here on.
+// The current script's converter, for the runs from here on (when it is
+// another, no run is under way).
 void HtmlRenderer::use_current_script(ScriptSwitch& scripts) {
-  runs_ = &scripts.runs();
-  run_.use(*runs_);
+  RunConverter& runs = scripts.runs();
+  if (&runs == runs_) return;
+  runs_ = &runs;
+  run_.use(runs);
 }
 
 bool HtmlRenderer::feed(std::string_view bytes, ByteBuffer& out) {
@@ -85,44 +88,19 @@ void HtmlRenderer::skip_codes(std::string_view bytes, ByteBuffer& out) {
   }
 }
 
-// Following the page's scripts: ATR and its code switch scripts, and a
-// line end while another script is on returns to the page's; the rest
-// goes to the scanner.
+// Following the page's scripts (ScriptSwitch::split()): each stretch of
+// one script goes to the scanner, its held run ended before the script
+// changes.
 void HtmlRenderer::follow_scripts(ScriptSwitch& scripts, std::string_view bytes,
                                   ByteBuffer& out) {
-  if (skip_next_byte_ && !bytes.empty()) {
-    switch_script(scripts, bytes[0], out);
-    bytes.remove_prefix(1);
-    skip_next_byte_ = false;
-  }
-  while (!bytes.empty()) {
-    const char* const begin = bytes.data();
-    const char* special =
-        scan::find_byte(begin, begin + bytes.size(), static_cast<char>(iscii::kAtr));
-    if (scripts.switched()) special = scan::find_byte(begin, special, '\n');
-    const size_t at = special - begin;
-    scan(bytes.substr(0, at), out);
-    if (at == bytes.size()) break;
-    if (bytes[at] == '\n') {
-      scan(bytes.substr(at, 1), out);
-      end_run(out);
-      if (scripts.line_end()) use_current_script(scripts);
-      bytes.remove_prefix(at + 1);
-      continue;
-    }
-    if (at + 1 == bytes.size()) {
-      skip_next_byte_ = true;
-      break;
-    }
-    switch_script(scripts, bytes[at + 1], out);
-    bytes.remove_prefix(at + 2);
-  }
-}
-
-void HtmlRenderer::switch_script(ScriptSwitch& scripts, unsigned char code,
-                                 ByteBuffer& out) {
-  end_run(out);
-  if (scripts.switch_to(code)) use_current_script(scripts);
+  scripts.split(
+      bytes,
+      [&](std::string_view stretch) {
+        use_current_script(scripts);
+        scan(stretch, out);
+        return true;
+      },
+      [&] { end_run(out); });
 }
 
 void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {
@@ -135,6 +113,7 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   close_passage(out);
   close_body_font_if_balanced(out);
   skip_next_byte_ = false;
+  if (scripts_ != nullptr) scripts_->end_page();
   body_font_started_ = body_font_open_ = frameset_ = false;
   body_font_depth_ = 0;
   open_elements_.clear();

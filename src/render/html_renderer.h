@@ -83,7 +83,6 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void use_page_config(const Config& config);
   void skip_codes(std::string_view bytes, ByteBuffer& out);
   void follow_scripts(ScriptSwitch& scripts, std::string_view bytes, ByteBuffer& out);
-  void switch_script(ScriptSwitch& scripts, unsigned char code, ByteBuffer& out);
   void use_current_script(ScriptSwitch& scripts);
   const std::string* wanted_passage_font();
   void scan(std::string_view bytes, ByteBuffer& out);

@@ -1,7 +1,5 @@
 #include "render/line_renderer.h"
 
-#include <algorithm>
-
 #include "io/byte_scan.h"
 #include "iscii/iscii.h"
 
@@ -28,7 +26,7 @@ void LineRenderer::begin_page() {
 
 void LineRenderer::finish(ByteBuffer& out) {
   markup_->finish(out);
-  atr_pending_ = false;
+  if (scripts_ != nullptr) scripts_->end_page();
 }
 
 bool LineRenderer::feed(std::string_view line, ByteBuffer& out) {
@@ -36,36 +34,20 @@ bool LineRenderer::feed(std::string_view line, ByteBuffer& out) {
   return render(line, out);
 }
 
-// Renders the line in the stretches between ATR codes, each with its
-// script's table; the line end returns to the page's script.
+// Renders the line in the stretches of one script (ScriptSwitch::split()),
+// each with its script's table.
 bool LineRenderer::follow_scripts(ScriptSwitch& scripts, std::string_view line,
                                   ByteBuffer& out) {
   const size_t out_size = out.size();
-  if (atr_pending_ && !line.empty()) {
-    atr_pending_ = false;
-    scripts.switch_to(line[0]);
-    runs_ = &scripts.runs();
-    line.remove_prefix(1);
-  }
-  bool rendered = true;
-  while (rendered) {
-    const size_t atr = line.find(static_cast<char>(iscii::kAtr));
-    rendered = render(line.substr(0, atr), out);
-    if (atr == std::string_view::npos) break;
-    if (atr + 1 == line.size()) {
-      atr_pending_ = true;
-    } else {
-      scripts.switch_to(line[atr + 1]);
-    }
-    runs_ = &scripts.runs();
-    line.remove_prefix(std::min(atr + 2, line.size()));
-  }
-  if (!rendered) {
-    out.truncate(out_size);
-    return false;
-  }
-  if (!line.empty() && line.back() == '\n' && scripts.line_end()) runs_ = &scripts.runs();
-  return true;
+  const bool rendered = scripts.split(
+      line,
+      [&](std::string_view stretch) {
+        runs_ = &scripts.runs();
+        return render(stretch, out);
+      },
+      [] {});
+  if (!rendered) out.truncate(out_size);
+  return rendered;
 }
 
 bool LineRenderer::render(std::string_view line, ByteBuffer& out) {

@@ -77,7 +77,6 @@ class LineRenderer final : public PageRenderer {
   std::optional<LineMarkup> markup_;
   std::unique_ptr<RunConverter> own_runs_;  // with one table
   RunConverter* runs_;                      // of the current script
-  bool atr_pending_ = false;                // a piece ended with ATR: its code comes next
 };
 
 }  // namespace sulvaro

@@ -9,6 +9,7 @@ namespace sulvaro {
 void ScriptSwitch::start_page(const Script& script) {
   page_ = current_ = &script;
   missing_.clear();
+  atr_pending_ = false;
 }
 
 bool ScriptSwitch::switch_to(unsigned char code) {

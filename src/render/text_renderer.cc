@@ -8,46 +8,26 @@ namespace sulvaro {
 TextRenderer::TextRenderer(ScriptSwitch& scripts)
     : scripts_(scripts), runs_(&scripts.runs()), run_(*runs_) {}
 
-void TextRenderer::begin_page() {
-  runs_ = &scripts_.runs();
-  run_.use(*runs_);
-}
+void TextRenderer::begin_page() { use_current_script(); }
 
 bool TextRenderer::feed(std::string_view bytes, ByteBuffer& out) {
-  if (atr_pending_ && !bytes.empty()) {
-    atr_pending_ = false;
-    switch_to(bytes[0], out);
-    bytes.remove_prefix(1);
-  }
-  while (!bytes.empty()) {
-    // ATR bytes, and line ends while another script than the page's is
-    // on, are where the script changes.
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    const char* special = scan::find_byte(p, end, static_cast<char>(iscii::kAtr));
-    if (scripts_.switched()) special = scan::find_byte(p, special, '\n');
-    convert(std::string_view(p, special - p), out);
-    if (special == end) break;
-    if (*special == '\n') {
-      convert("\n", out);
-      if (scripts_.line_end()) begin_page();
-      bytes.remove_prefix(special + 1 - p);
-      continue;
-    }
-    end_run(out);
-    if (special + 1 == end) {
-      atr_pending_ = true;
-      break;
-    }
-    switch_to(special[1], out);
-    bytes.remove_prefix(special + 2 - p);
-  }
-  return true;
+  return scripts_.split(
+      bytes,
+      [&](std::string_view stretch) {
+        use_current_script();
+        convert(stretch, out);
+        return true;
+      },
+      [&] { end_run(out); });
 }
 
-void TextRenderer::switch_to(unsigned char code, ByteBuffer& out) {
-  end_run(out);
-  if (scripts_.switch_to(code)) begin_page();
+// The current script's converter, for the runs from here on (none is
+// under way).
+void TextRenderer::use_current_script() {
+  RunConverter& runs = scripts_.runs();
+  if (&runs == runs_) return;
+  runs_ = &runs;
+  run_.use(runs);
 }
 
 void TextRenderer::end_run(ByteBuffer& out) {
@@ -89,7 +69,7 @@ void TextRenderer::convert(std::string_view bytes, ByteBuffer& out) {
 
 void TextRenderer::finish(ByteBuffer& out) {
   end_run(out);
-  atr_pending_ = false;
+  scripts_.end_page();
 }
 
 }  // namespace sulvaro

@@ -33,13 +33,12 @@ class TextRenderer final : public PageRenderer {
  private:
   void convert(std::string_view bytes, ByteBuffer& out);
   void end_run(ByteBuffer& out);
-  void switch_to(unsigned char code, ByteBuffer& out);
+  void use_current_script();
 
   ScriptSwitch& scripts_;
   RunConverter* runs_;
   RunStream run_;
-  bool run_open_ = false;     // run_ holds a run the next bytes may go on with
-  bool atr_pending_ = false;  // an ATR ended the last bytes: its code comes next
+  bool run_open_ = false;  // run_ holds a run the next bytes may go on with
 };
 
 }  // namespace sulvaro
