@@ -3,7 +3,8 @@
 // real loaders and the real reader from memory (so the DOS text rules and
 // the end of a page are fuzzed too).
 //
-// Input: a byte of options (1: --html, 2: --charset utf-8), the font
+// Input: a byte of options (1: --html, 2: --charset utf-8, 4: --text,
+// which follows the page's scripts and takes neither), the font
 // specification file, 0x00, the table file, 0x00, the page.
 //
 // Properties, besides finishing without a sanitizer report:
@@ -29,8 +30,18 @@
 namespace sulvaro::fuzz {
 namespace {
 
-std::string convert(const Config& config, ConvertOptions options, std::string_view page,
-                    ConvertStatus& status) {
+// The options the fuzz input's option byte picks: --html, --charset and
+// --text (which excludes the other two).
+ConvertOptions options_of(uint8_t bits) {
+  ConvertOptions options;
+  options.text = (bits & 4) != 0;
+  options.html = !options.text && (bits & 1) != 0;
+  if (!options.text && (bits & 2) != 0) options.charset = "utf-8";
+  return options;
+}
+
+std::string convert(const Config& config, const ConvertOptions& options,
+                    std::string_view page, ConvertStatus& status) {
   PageConverter converter(config, options);
   TextReader in(page);
   std::string output;
@@ -105,16 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_run_cache(config.table, page);
 
   ConvertStatus status;
-  const bool html = options & 1;
-  const std::string output =
-      convert(config, {html, options & 2 ? "utf-8" : ""}, page, status);
+  const ConvertOptions chosen = options_of(options);
+  const std::string output = convert(config, chosen, page, status);
   check_provenance(output, config, page);
 
-  if (!config.same_font() && (options & 2) == 0 &&
+  if (!config.same_font() && (options & 6) == 0 &&
       page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
       escape_html(config.indian_face) == config.indian_face) {
     ConvertStatus other_status;
-    const std::string other = convert(config, {!html, ""}, page, other_status);
+    ConvertOptions other_mode;
+    other_mode.html = !chosen.html;
+    const std::string other = convert(config, other_mode, page, other_status);
     if (status == ConvertStatus::kOk && other_status == ConvertStatus::kOk)
       require(output == other, "both modes agree on a page without markup");
   }
