@@ -185,6 +185,8 @@ int run_command_line(int argc, char** argv) {
     case Options::Action::kUsage:
       // The usage line and status of the filter's first versions, byte
       // for byte (the name it had then included): scripts test for them.
+      // A pointer to the help goes to standard error, which they ignore.
+      report("Try 'sulvaro --help' for more information.");
       return print("Usage : sulvaro.out <map_file_path>\n", 255);
     case Options::Action::kHelp: return print(kHelpText, 0);
     case Options::Action::kVersion: return print("sulvaro " SULVARO_VERSION "\n", 0);

@@ -260,6 +260,15 @@ bool check_operands(const std::vector<std::string>& operands, Options& options,
 
 }  // namespace
 
+std::vector<std::string> option_names() {
+  std::vector<std::string> names;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    names.emplace_back(spec.long_name);
+    if (spec.short_name != nullptr) names.emplace_back(spec.short_name);
+  }
+  return names;
+}
+
 bool parse_options(const std::vector<std::string>& args, Options& options,
                    std::string& error) {
   options = Options();

@@ -63,6 +63,9 @@ bool parse_options(const std::vector<std::string>& args, Options& options,
 // The text of --help.
 extern const char kHelpText[];
 
+// The names of every option, long and short ("--output", "-o", ...).
+std::vector<std::string> option_names();
+
 }  // namespace sulvaro
 
 #endif  // SULVARO_DRIVER_OPTIONS_H_

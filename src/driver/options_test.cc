@@ -1,5 +1,8 @@
 #include "driver/options.h"
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,30 @@ TEST(ParseOptionsTest, Errors) {
     EXPECT_FALSE(parse_options(c.args, options, error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Every option is in --help and in the manual page, which names the
+// version and the folder the tables are installed in.
+TEST(OptionDocumentationTest, EveryOptionIsDocumented) {
+  std::ifstream file(SULVARO_MAN_PAGE);
+  ASSERT_TRUE(file) << SULVARO_MAN_PAGE;
+  std::stringstream page_text;
+  page_text << file.rdbuf();
+  // The manual writes a '-' as "\-".
+  std::string manual;
+  for (size_t i = 0; i < page_text.str().size(); ++i) {
+    if (page_text.str().compare(i, 2, "\\-") == 0) continue;
+    manual += page_text.str()[i];
+  }
+  const std::string help = kHelpText;
+  for (const std::string& name : option_names()) {
+    // The name as a word of its own: "-o" is not found in "--output".
+    const std::regex word("(^|[\\s,\"\\[])" + name + "([\\s,\"=\\]]|$)");
+    EXPECT_TRUE(std::regex_search(help, word)) << name << " is not in --help";
+    EXPECT_TRUE(std::regex_search(manual, word)) << name << " is not in the manual page";
+  }
+  EXPECT_NE(manual.find("\"sulvaro " SULVARO_VERSION "\""), std::string::npos);
+  EXPECT_EQ(manual.find('@'), std::string::npos) << "a placeholder left";
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(EndToEndTest, UsageWithoutArgument) {
   RunResult run = run_with_input("", "ignored\n");
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.out, "Usage : sulvaro.out <map_file_path>\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "Try 'sulvaro --help' for more information.\n");
 }
 
 // Each ends with a report on standard error and status 1, or, when the
