@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "io/ascii.h"
 #include "iscii/script_names.h"
@@ -77,12 +78,14 @@ bool parse_jobs(std::string_view text, int& jobs) {
          jobs <= 1024;
 }
 
+// The comma-separated suffixes of `list`, blanks around each dropped.
 std::vector<std::string> split_suffixes(std::string_view list) {
   std::vector<std::string> suffixes;
   for (size_t pos = 0; pos <= list.size();) {
     size_t comma = list.find(',', pos);
     if (comma == std::string_view::npos) comma = list.size();
-    if (comma > pos) suffixes.emplace_back(list.substr(pos, comma - pos));
+    const std::string_view suffix = ascii::trim_blanks(list.substr(pos, comma - pos));
+    if (!suffix.empty()) suffixes.emplace_back(suffix);
     pos = comma + 1;
   }
   return suffixes;
@@ -107,6 +110,16 @@ struct OptionSpec {
 
 using Action = Options::Action;
 
+// Sets the action of --check or --proof; false when the other was given.
+bool set_action(Action action, Options& options, std::string& error) {
+  if (options.action != Action::kConvert && options.action != action) {
+    error = "options '--check' and '--proof' cannot go together";
+    return false;
+  }
+  options.action = action;
+  return true;
+}
+
 const OptionSpec kOptionSpecs[] = {
     {"-h", "--help", false,
      [](const std::string&, const std::string&, Options& o, std::string&) {
@@ -119,14 +132,12 @@ const OptionSpec kOptionSpecs[] = {
        return true;
      }},
     {nullptr, "--check", false,
-     [](const std::string&, const std::string&, Options& o, std::string&) {
-       o.action = Action::kCheck;
-       return true;
+     [](const std::string&, const std::string&, Options& o, std::string& error) {
+       return set_action(Action::kCheck, o, error);
      }},
     {nullptr, "--proof", false,
-     [](const std::string&, const std::string&, Options& o, std::string&) {
-       o.action = Action::kProof;
-       return true;
+     [](const std::string&, const std::string&, Options& o, std::string& error) {
+       return set_action(Action::kProof, o, error);
      }},
     {nullptr, "--html", false,
      [](const std::string&, const std::string&, Options& o, std::string&) {
@@ -227,8 +238,18 @@ bool check_combinations(const Options& options, std::string& error) {
     error = "options '--text' and '--html' cannot go together";
   } else if (options.text && !options.charset.empty()) {
     error = "option '--charset' means nothing with '--text': plain text declares nothing";
-  } else if (options.unicode && options.action != Action::kConvert) {
-    error = "option '--unicode' goes with converting pages";
+  } else if (options.action != Action::kConvert) {
+    for (const auto& [given, name] :
+         {std::pair{options.unicode, "--unicode"}, std::pair{options.html, "--html"},
+          std::pair{options.text, "--text"},
+          std::pair{!options.charset.empty(), "--charset"}}) {
+      if (given && error.empty())
+        error = std::string("option '") + name + "' goes with converting pages";
+    }
+  } else if (options.output_folder.empty() && options.jobs != 0) {
+    error = "option '-j' goes with '-o': only a batch converts several files at once";
+  } else if (options.output_folder.empty() && options.suffixes != Options().suffixes) {
+    error = "option '--suffixes' goes with '-o': it chooses the pages in folders";
   }
   return error.empty();
 }
@@ -236,11 +257,11 @@ bool check_combinations(const Options& options, std::string& error) {
 // What the operands and the action say together; false with the reason.
 bool check_operands(const std::vector<std::string>& operands, Options& options,
                     std::string& error) {
-  if (!check_combinations(options, error)) return false;
   if (operands.empty() && !options.unicode) {
     error = "missing font specification file";
     return false;
   }
+  if (!check_combinations(options, error)) return false;
   // With --unicode every operand is a page.
   const size_t pages = options.unicode ? 0 : 1;
   if (!options.unicode) options.fontspec = operands.front();
@@ -248,6 +269,12 @@ bool check_operands(const std::vector<std::string>& operands, Options& options,
   const bool converting = options.action == Action::kConvert;
   if (!converting && !options.inputs.empty()) {
     error = "unexpected argument '" + options.inputs.front() + "'";
+    return false;
+  }
+  if (!options.output_folder.empty() &&
+      std::find(options.inputs.begin(), options.inputs.end(), "-") !=
+          options.inputs.end()) {
+    error = "standard input ('-') cannot be converted into a folder: name its file";
     return false;
   }
   if (!options.output_folder.empty() && (!converting || options.inputs.empty())) {

@@ -98,7 +98,9 @@ TEST(ParseOptionsTest, Suffixes) {
   std::string error;
   ASSERT_TRUE(parse_options({"spec"}, options, error));
   EXPECT_EQ(options.suffixes, (std::vector<std::string>{".htm", ".html"}));
-  ASSERT_TRUE(parse_options({"--suffixes=.shtml,,.txt", "spec"}, options, error));
+  ASSERT_TRUE(parse_options({"--suffixes=.shtml,, .txt ", "-o", "o", "spec", "site"},
+                            options, error))
+      << error;
   EXPECT_EQ(options.suffixes, (std::vector<std::string>{".shtml", ".txt"}));
 }
 
@@ -123,6 +125,17 @@ TEST(ParseOptionsTest, Errors) {
       {{"--text", "--charset=utf-8", "spec"},
        "option '--charset' means nothing with '--text': plain text declares nothing"},
       {{"--unicode", "--check"}, "option '--unicode' goes with converting pages"},
+      {{"--check", "--proof", "spec"},
+       "options '--check' and '--proof' cannot go together"},
+      {{"--html", "--check", "spec"}, "option '--html' goes with converting pages"},
+      {{"--proof", "--charset=utf-8", "spec"},
+       "option '--charset' goes with converting pages"},
+      {{"-j", "2", "spec", "a.html"},
+       "option '-j' goes with '-o': only a batch converts several files at once"},
+      {{"--suffixes=.txt", "spec"},
+       "option '--suffixes' goes with '-o': it chooses the pages in folders"},
+      {{"-o", "out", "spec", "a.html", "-"},
+       "standard input ('-') cannot be converted into a folder: name its file"},
       {{"--fontspec", "klingon=k.fontspec", "spec"},
        "option '--fontspec' needs SCRIPT=FILE, a script name such as bengali and a font "
        "specification file, not 'klingon=k.fontspec'"},
