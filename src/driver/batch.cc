@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,13 @@ class Reporter {
     std::lock_guard<std::mutex> lock(mutex_);
     write_line(error_line("sulvaro: " + what, error_number));
   }
+  // An output folder that cannot be written: said once, however many
+  // pages were to go there.
+  void folder_error(const std::string& folder, int error_number) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failed_folders_.insert(folder).second)
+      write_line(error_line("sulvaro: " + folder, error_number));
+  }
   void message(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
     write_line(text);
@@ -78,11 +86,25 @@ class Reporter {
     std::fputs(text, stderr);
   }
 
-  // Takes the progress line away for good.
-  void finish() {
+  // Takes the progress line away for good; on a terminal, a summary
+  // takes its place: "sulvaro: converted 600 pages, 2.1 GB, in 14 s;
+  // 2 failed".
+  void finish(size_t done, size_t failed, uintmax_t bytes, double seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_.empty()) std::fputs("\r\x1b[K", stderr);
     line_.clear();
+    if (!progress_) return;
+    char size[32];
+    if (bytes >= 1000000000) {
+      std::snprintf(size, sizeof size, "%.1f GB", bytes / 1e9);
+    } else {
+      std::snprintf(size, sizeof size, "%.1f MB", bytes / 1e6);
+    }
+    std::string summary = "sulvaro: converted " + std::to_string(done) +
+                          (done == 1 ? " page, " : " pages, ") + size + ", in " +
+                          std::to_string(std::lround(seconds)) + " s";
+    if (failed > 0) summary += "; " + std::to_string(failed) + " failed";
+    write_line(summary);
   }
 
  private:
@@ -92,6 +114,7 @@ class Reporter {
   }
 
   std::mutex mutex_;
+  std::set<std::string> failed_folders_;
   const bool progress_;
   std::string line_;  // the progress line on the terminal, or empty
 };
@@ -101,6 +124,46 @@ bool is_page(const fs::path& path, const std::vector<std::string>& suffixes) {
   return std::any_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
     return name.ends_with(ascii::lower(suffix));
   });
+}
+
+// The pages under `top`, sorted.  Every folder is read on its own: one
+// that cannot be is reported by its own path (the status becomes 1) and
+// the others go on.  Links to files are pages like files; links to
+// folders are not walked into (a folder named on the command line is);
+// a link to nothing with a page's name is reported.  The output folder,
+// when it is inside, is passed over.
+std::vector<fs::path> pages_under(const fs::path& top, const Options& options,
+                                  Reporter& reporter, int& status) {
+  std::vector<fs::path> pages, folders{top};
+  while (!folders.empty()) {
+    const fs::path folder = folders.back();
+    folders.pop_back();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+      const fs::directory_entry& entry = *it;
+      std::error_code ignored;
+      const bool link = entry.is_symlink(ignored);
+      if (entry.is_directory(ignored)) {
+        if (!link && !fs::equivalent(entry.path(), options.output_folder, ignored))
+          folders.push_back(entry.path());
+      } else if (!is_page(entry.path(), options.suffixes)) {
+        continue;
+      } else if (entry.is_regular_file(ignored)) {
+        pages.push_back(entry.path());
+      } else if (link && !entry.exists(ignored)) {
+        reporter.message("sulvaro: " + entry.path().string() + ": a link to nothing (" +
+                         fs::read_symlink(entry.path(), ignored).string() + ")");
+        status = 1;
+      }
+    }
+    if (error) {
+      reporter.error(folder.string(), error.value());
+      status = 1;
+    }
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
 }
 
 // The pages of the batch and where each goes.  Inputs that cannot be
@@ -124,25 +187,7 @@ std::vector<Job> plan(const Options& options, Reporter& reporter, int& status) {
       add(argument, out_folder / fs::path(argument).filename());
       continue;
     }
-    std::error_code error;
-    std::vector<fs::path> pages;
-    fs::recursive_directory_iterator walk(argument, error), end;
-    for (; !error && walk != end; walk.increment(error)) {
-      std::error_code ignored;
-      if (walk->is_directory(ignored) &&
-          fs::equivalent(walk->path(), out_folder, ignored)) {
-        walk.disable_recursion_pending();  // the outputs of this batch
-      } else if (walk->is_regular_file(ignored) &&
-                 is_page(walk->path(), options.suffixes)) {
-        pages.push_back(walk->path());
-      }
-    }
-    if (error) {
-      reporter.error(argument, error.value());
-      status = 1;
-    }
-    std::sort(pages.begin(), pages.end());
-    for (const fs::path& page : pages)
+    for (const fs::path& page : pages_under(argument, options, reporter, status))
       add(page, out_folder / page.lexically_relative(argument));
   }
 
@@ -190,7 +235,7 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
       (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
   const int fd = error ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
-    reporter.error(output.parent_path().string(), error ? error.value() : errno);
+    reporter.folder_error(output.parent_path().string(), error ? error.value() : errno);
     std::fclose(input);
     return PageResult::kFailed;
   }
@@ -300,7 +345,9 @@ int run_batch(const Conversion& conversion, const Options& options) {
   }
   lock.unlock();
   for (std::thread& worker : workers) worker.join();
-  reporter.finish();
+  reporter.finish(
+      done, failed, bytes_done,
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
 
   if (stop_requested.load()) {

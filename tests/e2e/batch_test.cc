@@ -215,8 +215,78 @@ TEST(BatchTest, ProgressLineOnATerminal) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
   EXPECT_NE(shown.find("\rsulvaro: 3/4 files, "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" left\x1b[K"), std::string::npos) << shown;
-  ASSERT_GE(shown.size(), 4u);
-  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;
+  // The progress line gives way to a summary.
+  const size_t summary = shown.rfind("\r\x1b[Ksulvaro: converted 4 pages, 0.0 MB, in ");
+  ASSERT_NE(summary, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 4), " s\r\n") << shown;
+}
+
+}  // namespace
+}  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::quote;
+using testing::RunResult;
+using testing::TempFolder;
+
+// Runs sulvaro with `args` in `folder` as an ordinary user: root reads
+// every folder, so a test of unreadable ones drops its privileges (to
+// nobody, with setpriv) when run as root.
+RunResult run_unprivileged(const std::string& args, const TempFolder& folder) {
+  std::string prefix;
+  if (::geteuid() == 0) {
+    fs::permissions(folder.path(), fs::perms::all);  // nobody may write there
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  return testing::run_script(prefix + "$SULVARO " + args, folder.path());
+}
+
+// An unreadable folder in a site is reported by its own path, and every
+// other page converts; so is a link to nothing; links to folders are not
+// walked into.
+TEST(BatchTest, UnreadableFoldersAndDanglingLinksAreReportedOneByOne) {
+  TempFolder folder;
+  make_site(folder);
+  fs::create_directories(folder / "site/locked");
+  testing::write_file(folder / "site/locked/hidden.html", "\xb3\n");
+  fs::permissions(folder / "site/locked", fs::perms::none);
+  fs::create_symlink("no-such-page.html", folder / "site/gone.html");
+  fs::create_symlink("a", folder / "site/again");  // a link to a folder
+  RunResult run = run_unprivileged("-o out " + quote(spec()) + " site", folder);
+  fs::permissions(folder / "site/locked", fs::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("sulvaro: site/locked: Permission denied\n"), std::string::npos)
+      << run.err;
+  EXPECT_NE(
+      run.err.find("sulvaro: site/gone.html: a link to nothing (no-such-page.html)\n"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(files_under(folder / "out"),
+            (std::vector<std::string>{"a/b/deep.html", "a/page.HTM", "index.html"}));
+}
+
+}  // namespace
+}  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+// A read-only output folder is said once, not once a page.
+TEST(BatchTest, AReadOnlyOutputFolderIsSaidOnce) {
+  TempFolder folder;
+  make_site(folder);
+  fs::create_directories(folder / "out");
+  fs::permissions(folder / "out", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  RunResult run = run_unprivileged(
+      "-j 2 -o out " + testing::quote(spec()) + " site/index.html site/a/page.HTM",
+      folder);
+  fs::permissions(folder / "out", fs::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro: out: Permission denied\n");
 }
 
 }  // namespace
