@@ -1,8 +1,11 @@
 #include "config/config.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "config/table_file.h"
@@ -21,28 +24,45 @@ File open_file(const std::string& path, std::optional<LoadError>& error) {
   return file;
 }
 
+// Whether the files at `a` and `b` hold different bytes.
+bool differ(const std::string& a, const std::string& b) {
+  std::ifstream one(a, std::ios::binary), other(b, std::ios::binary);
+  return !std::equal(
+      std::istreambuf_iterator<char>(one), std::istreambuf_iterator<char>(),
+      std::istreambuf_iterator<char>(other), std::istreambuf_iterator<char>());
+}
+
 // Opens the table file: the path from the working directory, or, when a
 // relative path names nothing there, from the font specification file's
-// folder (`opened` says which).  A failure is reported with the path as
-// written.
+// folder (`report.table_file` says which).  A table beside the font
+// specification file that one in the working directory hides, with other
+// bytes, is noted in `report.hidden_table`.  A failure is reported with
+// the path as written.
 File open_table(const std::string& table_path, const std::string& fontspec_path,
-                std::optional<LoadError>& error, std::string& opened) {
-  opened = table_path;
+                std::optional<LoadError>& error, LoadReport& report) {
+  report.table_file = table_path;
   if (table_path.empty()) {
     error = LoadError{LoadError::Kind::kEmptyTablePath, "", 0};
     return File(nullptr, std::fclose);
   }
   File file = open_file(table_path, error);
-  if (file != nullptr || error->error_number != ENOENT || table_path[0] == '/')
+  const std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
+  if (table_path[0] == '/' || folder.empty()) return file;
+  const std::string beside_path = (folder / table_path).string();
+  if (file != nullptr) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(beside_path, ignored) &&
+        !std::filesystem::equivalent(table_path, beside_path, ignored) &&
+        differ(table_path, beside_path))
+      report.hidden_table = beside_path;
     return file;
-  std::filesystem::path folder = std::filesystem::path(fontspec_path).parent_path();
-  if (folder.empty()) return file;
+  }
+  if (error->error_number != ENOENT) return file;
   std::optional<LoadError> beside_error;
-  std::string beside_path = (folder / table_path).string();
   File beside = open_file(beside_path, beside_error);
   if (beside != nullptr) {
     error.reset();
-    opened = beside_path;
+    report.table_file = beside_path;
   }
   return beside;
 }
@@ -81,7 +101,7 @@ std::optional<LoadError> load_config(const std::string& fontspec_path, Config& c
   }
   apply_font_spec(spec, config);
 
-  File file = open_table(spec.table_path, fontspec_path, error, report->table_file);
+  File file = open_table(spec.table_path, fontspec_path, error, *report);
   if (file == nullptr) return error;
   // The table's bytes take no more room than its file: room made at once
   // saves the copies and the slack of growing (up to a size where a

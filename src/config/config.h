@@ -62,6 +62,10 @@ struct LoadOptions {
 struct LoadReport {
   FontSpec spec;           // the five lines as read
   std::string table_file;  // the table file opened (maybe found beside)
+  // A table beside the font specification file, with other bytes than
+  // the one of the same name in the working directory that was opened
+  // instead; empty when there is none.
+  std::string hidden_table;
   TableLines table_lines;  // with LoadOptions::keep_table_lines
   // Where a 0x1A byte cut each file short (TextReader::cut_at()), or -1.
   int64_t spec_cut_at = -1;

@@ -217,7 +217,7 @@ enum class PageResult { kDone, kFailed, kStopped };
 // Converts one page into a temporary file beside its output, and renames
 // that into place when complete.
 PageResult convert_page(PageConverter& converter, const Job& job, Reporter& reporter,
-                        mode_t file_mode) {
+                        mode_t file_mode, bool quiet) {
   auto stopped_or = [&](PageResult result) {
     return stop_requested.load() ? PageResult::kStopped : result;
   };
@@ -250,10 +250,9 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
     write_error = out.error();
   }
   const int read_error = in.error();
-  if (in.cut_at() >= 0)
-    reporter.message(cut_warning(job.input, in.cut_at(), "page", "converted"));
-  for (const std::string& line : missing_table_reports(job.input, converter))
-    reporter.message(line);
+  if (!quiet)
+    for (const std::string& line : page_warnings(job.input, converter, in))
+      reporter.message(line);
   std::fclose(input);
   if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
   if (status == ConvertStatus::kOk && write_error == 0 &&
@@ -306,7 +305,8 @@ int run_batch(const Conversion& conversion, const Options& options) {
     PageConverter& converter = *made;
     converter.set_stop_flag(&stop_requested);
     for (size_t i; !stop_requested.load() && (i = next++) < jobs.size();) {
-      PageResult result = convert_page(converter, jobs[i], reporter, file_mode);
+      PageResult result =
+          convert_page(converter, jobs[i], reporter, file_mode, options.quiet);
       if (result == PageResult::kStopped) break;
       ++(result == PageResult::kDone ? done : failed);
       bytes_done += jobs[i].size;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "driver/options.h"
 #include "driver/pipes.h"
 #include "driver/reports.h"
+#include "io/ascii.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "iscii/script_names.h"
@@ -66,8 +68,8 @@ int convert_to_standard_output(const Conversion& conversion, const Options& opti
     }
     TextReader in(file.get());
     const ConvertStatus converted = converter.convert(in, out);
-    if (in.cut_at() >= 0) report(cut_warning(name, in.cut_at(), "page", "converted"));
-    for (const std::string& line : missing_table_reports(name, converter)) report(line);
+    if (!options.quiet)
+      for (const std::string& line : page_warnings(name, converter, in)) report(line);
     switch (converted) {
       case ConvertStatus::kOk: break;
       case ConvertStatus::kRunTooLong:
@@ -99,20 +101,61 @@ int convert(const Conversion& conversion, Options options) {
   return convert_to_standard_output(conversion, options);
 }
 
-// Loads a font specification file for a conversion; false after
-// reporting why it cannot be.
-bool load_reported(const std::string& fontspec, Config& config) {
-  LoadReport load_report;
-  const std::optional<LoadError> error = load_config(fontspec, config, &load_report);
-  if (load_report.spec_cut_at >= 0)
-    report(cut_warning(fontspec, load_report.spec_cut_at, "file", "read"));
-  if (load_report.table_cut_at >= 0)
-    report(
-        cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
+// Whether the file at `path` reads as a web page rather than a font
+// specification file: its name, or a '<' on its first lines.
+bool looks_like_a_page(const std::string& path, const FontSpec& spec) {
+  const std::string name = ascii::lower(path);
+  return name.ends_with(".html") || name.ends_with(".htm") ||
+         (spec.indian_face + spec.roman_face + spec.table_path).find('<') !=
+             std::string::npos;
+}
+
+// The line after a failure's "PATH: reason": which font specification
+// file and line named the file, and where it was looked for.
+std::string failure_context(const std::string& fontspec, const LoadReport& load_report,
+                            const LoadError& error) {
+  const std::string& table = load_report.spec.table_path;
+  if (error.kind == LoadError::Kind::kEmptyTablePath)
+    return "sulvaro: " + fontspec + ": the third line, the table file's path, is empty";
+  if (error.path == fontspec) return "";  // the font specification file itself
+  if (looks_like_a_page(fontspec, load_report.spec))
+    return "sulvaro: " + fontspec +
+           ": this looks like a page, not a font specification "
+           "file; the font specification file comes first: sulvaro FONTSPEC PAGE...";
+  std::string context =
+      "sulvaro: " + fontspec + ":3: names the table file '" + table + "'";
+  if (ascii::trim_blanks(table) != table) return context + ", with a blank at its edge";
+  const std::string folder = std::filesystem::path(fontspec).parent_path().string();
+  if (error.error_number == ENOENT && table[0] != '/' && !folder.empty())
+    context += ", looked for in the working directory and in " + folder + "/";
+  return context;
+}
+
+// Loads `fontspec` into `config`, and says what the loading saw:
+// warnings (unless --quiet, or --check, which reports them itself), or
+// the failure and where to look.  False after a failure.
+bool load_reported(const std::string& fontspec, Config& config, LoadReport& load_report,
+                   const Options& options) {
+  const bool checking = options.action == Options::Action::kCheck;
+  const std::optional<LoadError> error =
+      load_config(fontspec, config, &load_report, {.keep_table_lines = checking});
+  // A 0x1A byte that cut a file short may be why the rest fails.
+  if (!checking && !options.quiet) {
+    if (load_report.spec_cut_at >= 0)
+      report(cut_warning(fontspec, load_report.spec_cut_at, "file", "read"));
+    if (load_report.table_cut_at >= 0)
+      report(
+          cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
+    if (!load_report.hidden_table.empty())
+      report("sulvaro: warning: " + load_report.table_file +
+             " in the working directory is used, not " + load_report.hidden_table +
+             " beside " + fontspec + ", which differs from it");
+  }
   if (!error) return true;
   report(error->message());
-  if (error->kind == LoadError::Kind::kEmptyTablePath)
-    report("sulvaro: " + fontspec + ": the third line, the table file's path, is empty");
+  if (const std::string context = failure_context(fontspec, load_report, *error);
+      !context.empty())
+    report(context);
   return false;
 }
 
@@ -127,7 +170,8 @@ bool load_script_configs(const Options& options, Conversion& conversion) {
   }
   for (const Options::ScriptFontspec& named : options.script_fontspecs) {
     auto config = std::make_unique<Config>();
-    if (!load_reported(named.path, *config)) return false;
+    LoadReport load_report;
+    if (!load_reported(named.path, *config, load_report, options)) return false;
     conversion.scripts.by_script[script_named(named.script)->number] = config.get();
     conversion.configs.push_back(std::move(config));
   }
@@ -213,22 +257,7 @@ int run_command_line(int argc, char** argv) {
   if (options.unicode) return convert(conversion, options);
   Config& config = *conversion.configs.emplace_back(std::make_unique<Config>());
   LoadReport load_report;
-  const std::optional<LoadError> load_error =
-      load_config(options.fontspec, config, &load_report,
-                  {.keep_table_lines = options.action == Options::Action::kCheck});
-  // A 0x1A byte that cut a file short may be why the rest fails.
-  if (load_report.spec_cut_at >= 0 && options.action != Options::Action::kCheck)
-    report(cut_warning(options.fontspec, load_report.spec_cut_at, "file", "read"));
-  if (load_report.table_cut_at >= 0 && options.action != Options::Action::kCheck)
-    report(
-        cut_warning(load_report.table_file, load_report.table_cut_at, "table", "read"));
-  if (load_error) {
-    report(load_error->message());
-    if (load_error->kind == LoadError::Kind::kEmptyTablePath)
-      report("sulvaro: " + options.fontspec +
-             ": the third line, the table file's path, is empty");
-    return 1;
-  }
+  if (!load_reported(options.fontspec, config, load_report, options)) return 1;
   if (options.action == Options::Action::kCheck)
     return check(options.fontspec, config, load_report);
   if (options.action == Options::Action::kProof) {
@@ -236,7 +265,7 @@ int run_command_line(int argc, char** argv) {
                              script != nullptr ? *script : likely_script(config)),
                  0);
   }
-  warn_about_table(options.fontspec, config, load_report);
+  if (!options.quiet) warn_about_table(options.fontspec, config, load_report);
   conversion.config = &config;
   conversion.scripts.page_table = &config;
   return convert(conversion, options);

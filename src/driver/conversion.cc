@@ -1,5 +1,7 @@
 #include "driver/conversion.h"
 
+#include "driver/reports.h"
+
 namespace sulvaro {
 namespace {
 
@@ -18,9 +20,16 @@ std::unique_ptr<PageConverter> Conversion::make_converter() const {
   return std::make_unique<PageConverter>(*config, options);
 }
 
-std::vector<std::string> missing_table_reports(std::string_view name,
-                                               const PageConverter& converter) {
+std::vector<std::string> page_warnings(std::string_view name,
+                                       const PageConverter& converter,
+                                       const TextReader& in) {
   std::vector<std::string> reports;
+  if (in.cut_at() >= 0)
+    reports.push_back(cut_warning(name, in.cut_at(), "page", "converted"));
+  if (converter.looked_like_utf8())
+    reports.push_back("sulvaro: " + std::string(name) +
+                      ": warning: it reads as UTF-8 text, as a page converted already "
+                      "does; converted again, its letters turn into others");
   for (const Script* script : converter.missing_tables()) {
     reports.push_back("sulvaro: " + std::string(name) + ": no table for " +
                       title(script->name) + "; its text was converted as " +

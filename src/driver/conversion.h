@@ -14,6 +14,7 @@
 
 #include "config/config.h"
 #include "config/script_configs.h"
+#include "io/text_reader.h"
 #include "render/page_converter.h"
 
 namespace sulvaro {
@@ -31,12 +32,15 @@ struct Conversion {
   std::unique_ptr<PageConverter> make_converter() const;
 };
 
-// The reports, one a line, for a page `name` whose text switched to
-// scripts without a table of their own:
+// The warnings, one a line, about the page `name` that `converter` has
+// just converted from `in`: a 0x1A byte that cut it short, scripts its
+// text switched to that have no table of their own, text that reads as
+// UTF-8 (converted already):
 //   "sulvaro: p.html: no table for Bengali; its text was converted as
 //    Devanagari"
-std::vector<std::string> missing_table_reports(std::string_view name,
-                                               const PageConverter& converter);
+std::vector<std::string> page_warnings(std::string_view name,
+                                       const PageConverter& converter,
+                                       const TextReader& in);
 
 }  // namespace sulvaro
 

@@ -45,6 +45,7 @@ const char kHelpText[] =
     "                     font draws for each letter, sign and conjunct\n"
     "                     (--script NAME: of its Unicode text; default: the\n"
     "                     table's)\n"
+    "  -q, --quiet        no warnings: only failures are reported\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
@@ -142,6 +143,11 @@ const OptionSpec kOptionSpecs[] = {
     {nullptr, "--html", false,
      [](const std::string&, const std::string&, Options& o, std::string&) {
        o.html = true;
+       return true;
+     }},
+    {"-q", "--quiet", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.quiet = true;
        return true;
      }},
     {nullptr, "--text", false,

@@ -39,6 +39,7 @@ struct Options {
   bool html = false;     // --html: the HTML-aware rules
   bool text = false;     // --text: plain text
   bool unicode = false;  // --unicode: the built-in Unicode tables, no FONTSPEC
+  bool quiet = false;    // -q, --quiet: no warnings
   std::string charset;   // --charset: the character set to declare
   // --fontspec SCRIPT=FILE: the font specification file of a script.
   struct ScriptFontspec {

@@ -68,4 +68,31 @@ bool is_utf8(std::string_view text) {
   return decode_utf8(text, ignored, bad);
 }
 
+void Utf8Probe::feed(std::string_view bytes) {
+  if (broken_ || seen_ >= kProbeLimit) return;
+  bytes = bytes.substr(0, kProbeLimit - seen_);
+  seen_ += bytes.size();
+  for (unsigned char b : bytes) {
+    if (pending_ > 0) {
+      if ((b & 0xC0) != 0x80) {
+        broken_ = true;
+        return;
+      }
+      if (--pending_ == 0) ++sequences_;
+      continue;
+    }
+    const size_t length = sequence_length(b);
+    if (length == 0 || (length == 1 && b >= 0x80)) {
+      broken_ = true;
+      return;
+    }
+    pending_ = static_cast<int>(length) - 1;
+  }
+  // A sequence cut by the probe's limit counts as whole.
+  if (seen_ >= kProbeLimit && pending_ > 0) {
+    pending_ = 0;
+    ++sequences_;
+  }
+}
+
 }  // namespace sulvaro

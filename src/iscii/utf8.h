@@ -1,5 +1,5 @@
 // UTF-8, for the table tools and the proof sheet (the converter itself
-// never decodes text).
+// never decodes text), and for telling a page converted already.
 #ifndef SULVARO_ISCII_UTF8_H_
 #define SULVARO_ISCII_UTF8_H_
 
@@ -17,6 +17,27 @@ bool decode_utf8(std::string_view text, std::u32string& out, size_t& bad);
 
 // Whether `text` is UTF-8.
 bool is_utf8(std::string_view text);
+
+// Whether text that arrives in pieces reads as UTF-8 with some letters
+// beyond ASCII, as a page converted with the Unicode tables does; an
+// ISCII page does not (its bytes from 0x80 up are no UTF-8 sequences).
+// Only the first kProbeLimit bytes are looked at.
+//   Utf8Probe probe;
+//   probe.feed("\xe0\xa4");  probe.feed("\x95 x");
+//   probe.looks_like_utf8() == true
+class Utf8Probe {
+ public:
+  static constexpr size_t kProbeLimit = 64 * 1024;
+
+  void feed(std::string_view bytes);
+  bool looks_like_utf8() const { return sequences_ > 0 && !broken_ && pending_ == 0; }
+
+ private:
+  size_t seen_ = 0;
+  size_t sequences_ = 0;  // complete sequences of two bytes or more
+  int pending_ = 0;       // continuation bytes still due
+  bool broken_ = false;   // a byte that no UTF-8 has where it stands
+};
 
 }  // namespace sulvaro
 

@@ -51,6 +51,7 @@ std::string_view PageConverter::next_piece(TextReader& in) {
 
 // Converts one piece, and says whether to go on.
 ConvertStatus PageConverter::convert_checked(std::string_view piece, OutputSink& out) {
+  probe_.feed(piece);
   ConvertStatus status = convert_piece(piece, out);
   if (status == ConvertStatus::kOk && out.error() != 0)
     status = ConvertStatus::kWriteError;
@@ -64,6 +65,7 @@ ConvertStatus PageConverter::convert_checked(std::string_view piece, OutputSink&
 // its script, reading ahead for its charset declaration where it must,
 // and converts what it read ahead.
 ConvertStatus PageConverter::begin_page(TextReader& in, OutputSink& out) {
+  probe_ = Utf8Probe();
   std::vector<std::string> held;
   if (scripts_) {
     const Script* script = options_.script;

@@ -43,6 +43,7 @@
 #include "io/byte_buffer.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
+#include "iscii/utf8.h"
 #include "render/charset_filter.h"
 #include "render/page_renderer.h"
 #include "render/script_switch.h"
@@ -104,6 +105,10 @@ class PageConverter {
   const Script* page_script() const;
   std::vector<const Script*> missing_tables() const;
 
+  // After convert(): whether the page read as UTF-8 text beyond ASCII,
+  // as a page converted already does (iscii/utf8.h).
+  bool looked_like_utf8() const { return probe_.looks_like_utf8(); }
+
   // Makes convert() stop, between two pieces, once `*stop` is true (set
   // from another thread or a signal handler); nullptr for never.
   void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }
@@ -123,6 +128,7 @@ class PageConverter {
   std::unique_ptr<ScriptSwitch> scripts_;
   std::unique_ptr<PageRenderer> renderer_;
   ReadUnit read_unit_;
+  Utf8Probe probe_;
   std::unique_ptr<CharsetFilter> charset_;
   ByteBuffer stage_;
   const std::atomic<bool>* stop_ = nullptr;

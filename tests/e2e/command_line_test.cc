@@ -1,4 +1,5 @@
 // The command line's forms, options and exit statuses, through the binary.
+#include <filesystem>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -92,7 +93,68 @@ TEST(CommandLineTest, TheTableIsFoundBesideTheFontSpecification) {
   write_file(folder / "u.fontspec", "F\nR\nu.table\n");
   run = run_with_input(quote(folder / "u.fontspec"), "x\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "u.table: No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "u.table: No such file or directory\nsulvaro: " + folder / "u.fontspec" +
+                ":3: names the table file 'u.table', looked for in the working "
+                "directory and in " +
+                folder.path() + "/\n");
+
+  // A table in the working directory hides the one beside, with other
+  // bytes: both are named.
+  std::filesystem::create_directory(folder / "here");
+  write_file(folder / "here/t.table", "\xb3:K\n");
+  run = testing::run_script("$SULVARO " + quote(folder / "t.fontspec") + " < /dev/null",
+                            folder / "here");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "sulvaro: warning: t.table in the working directory is used, not " +
+                         folder / "t.table" + " beside " + folder / "t.fontspec" +
+                         ", which differs from it\n");
+  run = testing::run_script(
+      "$SULVARO -q " + quote(folder / "t.fontspec") + " < /dev/null", folder / "here");
+  EXPECT_EQ(run.err, "");
+
+  // Swapped arguments: the page is said to be one.
+  write_file(folder / "p.html", "<HTML>\n<HEAD>\n<TITLE>x</TITLE>\n");
+  run = run_with_input(quote(folder / "p.html") + " " + quote(folder / "t.fontspec"), "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "<TITLE>x</TITLE>: No such file or directory\nsulvaro: " + folder / "p.html" +
+                ": this looks like a page, not a font specification file; the "
+                "font specification file comes first: sulvaro FONTSPEC PAGE...\n");
+}
+
+}  // namespace
+}  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+using testing::RunResult;
+
+// A page converted already (UTF-8 letters beyond ASCII) is converted
+// again, with a warning; an ISCII page or a plain one gets none.
+TEST(CommandLineTest, APageConvertedAlreadyIsSaidToBe) {
+  const std::string spec = testing::quote(testing::kFixtures + "/two.fontspec");
+  struct Case {
+    std::string page;
+    bool warned;
+  } cases[] = {
+      {"<P>\xe0\xa4\x95\xe0\xa4\xbe</P>\n", true},  // का in UTF-8
+      {"<P>\xb3\xda</P>\n", false},                 // KA AA in ISCII
+      {"<P>plain</P>\n", false},
+      {"\xe0\xa4\x95 \xb3\n", false},  // UTF-8 and ISCII: no UTF-8 page
+  };
+  for (const Case& c : cases) {
+    RunResult run = testing::run_with_input(spec, c.page);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err ==
+                  "sulvaro: standard input: warning: it reads as UTF-8 text, as a "
+                  "page converted already does; converted again, its letters turn "
+                  "into others\n",
+              c.warned)
+        << run.err;
+    EXPECT_EQ(testing::run_with_input("-q " + spec, c.page).err, "");
+  }
 }
 
 }  // namespace

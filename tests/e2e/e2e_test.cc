@@ -1,4 +1,5 @@
 // Runs the built sulvaro binary and compares its output bytes exactly.
+#include <filesystem>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -119,6 +120,15 @@ TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
            "to nothing (sulvaro --check " +
            spec + " tells more)\n";
   };
+  // The line that names the font specification file and the table.
+  auto named = [](const TempFile& spec, const std::string& table,
+                  const std::string& where = "") {
+    return "sulvaro: " + spec.path() + ":3: names the table file '" + table + "'" +
+           where + "\n";
+  };
+  const std::string looked_for =
+      ", looked for in the working directory and in " +
+      std::filesystem::path(no_table.path()).parent_path().string() + "/";
   struct Case {
     std::string args, err;
   } cases[] = {
@@ -127,11 +137,15 @@ TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
       {"cases", "cases: Is a directory\n"},
       {"'" + empty.path() + "'", no_path_for(empty.path())},
       // The third line is the table path: "::" here, and empty below.
-      {"'" + delimiters.path() + "'", "::: No such file or directory\n"},
+      {"'" + delimiters.path() + "'",
+       "::: No such file or directory\n" + named(delimiters, "::", looked_for)},
       {"'" + nuls.path() + "'", no_path_for(nuls.path())},
-      {"'" + no_table.path() + "'", "no-such.table: No such file or directory\n"},
+      {"'" + no_table.path() + "'", "no-such.table: No such file or directory\n" +
+                                        named(no_table, "no-such.table", looked_for)},
       {"'" + empty_table_path.path() + "'", no_path_for(empty_table_path.path())},
-      {"'" + table_is_folder.path() + "'", kFixtures + "/cases: Is a directory\n"},
+      {"'" + table_is_folder.path() + "'",
+       kFixtures + "/cases: Is a directory\n" +
+           named(table_is_folder, kFixtures + "/cases")},
       {"'" + empty_table.path() + "'", holds_no_record(empty.path(), empty_table.path())},
       {"'" + delimiter_table.path() + "'",
        holds_no_record(delimiters.path(), delimiter_table.path())},
