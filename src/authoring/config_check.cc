@@ -79,9 +79,24 @@ class Checker {
     check_records();
     std::stable_sort(table_findings_.begin(), table_findings_.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    findings_.insert(findings_.end(), table_findings_.begin(), table_findings_.end());
+    for (Finding& finding : table_findings_) add_folded(std::move(finding));
     note_missing_letters();
     return findings_;
+  }
+
+  // Adds `finding`, or folds it into the last when it says the same of a
+  // later line.
+  void add_folded(Finding finding) {
+    if (!findings_.empty()) {
+      Finding& last = findings_.back();
+      if (last.file == finding.file && last.message == finding.message &&
+          last.note == finding.note && last.line != 0 && finding.line > last.line) {
+        last.last_line = finding.line;
+        ++last.count;
+        return;
+      }
+    }
+    findings_.push_back(std::move(finding));
   }
 
  private:
@@ -121,6 +136,9 @@ class Checker {
     };
     check_face(1, "Indian", spec.indian_face, spec.roman_face);
     check_face(2, "Roman", spec.roman_face, spec.indian_face);
+    if (ascii::trim_blanks(spec.table_path) != spec.table_path)
+      spec_finding(3, "the table file's path '" + spec.table_path +
+                          "' has a blank at its edge, which is part of the path");
 
     const std::string delimiters = parse_delimiters(spec.delimiter_line);
     if (delimiters.empty()) {

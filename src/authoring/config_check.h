@@ -26,10 +26,16 @@ struct Finding {
   size_t line;  // from 1; 0 for the whole file
   std::string message;
   bool note = false;
+  // The same finding on further lines, folded into this one: the last of
+  // them, and how many lines in all (1 for this line alone).
+  size_t last_line = 0;
+  size_t count = 1;
 };
 
 // The findings about a configuration loaded from `fontspec_path` with a
-// report that holds the table's lines.  Font specification lines first,
+// report that holds the table's lines.  A finding that the next ones
+// repeat word for word, on later lines of the same file, is given once
+// for them all (last_line, count).  Font specification lines first,
 // then table lines in order, then notes.
 std::vector<Finding> check_config(const std::string& fontspec_path, const Config& config,
                                   const LoadReport& report);

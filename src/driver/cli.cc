@@ -200,8 +200,11 @@ int check(const std::string& fontspec, const Config& config,
   for (const Finding& f : check_config(fontspec, config, load_report)) {
     out += f.file;
     if (f.line != 0) out += ":" + std::to_string(f.line);
+    if (f.count > 1) out += "-" + std::to_string(f.last_line);
     out += f.note ? ": note: " : ": ";
-    out += f.message + "\n";
+    out += f.message;
+    if (f.count > 1) out += " (" + std::to_string(f.count) + " lines)";
+    out += "\n";
     ++(f.note ? notes : findings);
   }
   auto count = [](size_t n, const char* what) {

@@ -24,6 +24,7 @@ TEST(CheckTest, ReportsEachFinding) {
       {"clean", 0},           // notes only
       {"spec-mistakes", 1},   // blanks in a face, "\t", punctuation, no record
       {"table-mistakes", 1},  // hex key, order, duplicates, skipped lines ...
+      {"wrong-delimiter", 1},  // every line skipped: one finding for them all
   };
   for (const Case& c : cases) {
     RunResult run =
