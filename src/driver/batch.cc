@@ -231,8 +231,10 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
   const fs::path output = job.output;
   std::error_code error;
   fs::create_directories(output.parent_path(), error);
-  std::string temp =
-      (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
+  std::string temp_name(1, '.');
+  temp_name += output.filename().string();
+  temp_name += ".XXXXXX";
+  std::string temp = (output.parent_path() / temp_name).string();
   const int fd = error ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
     reporter.folder_error(output.parent_path().string(), error ? error.value() : errno);

@@ -199,8 +199,8 @@ int check(const std::string& fontspec, const Config& config,
   size_t findings = 0, notes = 0;
   for (const Finding& f : check_config(fontspec, config, load_report)) {
     out += f.file;
-    if (f.line != 0) out += ":" + std::to_string(f.line);
-    if (f.count > 1) out += "-" + std::to_string(f.last_line);
+    if (f.line != 0) (out += ':') += std::to_string(f.line);
+    if (f.count > 1) (out += '-') += std::to_string(f.last_line);
     out += f.note ? ": note: " : ": ";
     out += f.message;
     if (f.count > 1) out += " (" + std::to_string(f.count) + " lines)";

@@ -9,7 +9,12 @@ namespace {
 // The same-font mode's FONT end tag, on a line of its own.
 constexpr std::string_view kFontEndLine = "\n</FONT>\n";
 
-std::string on_a_line(std::string_view tag) { return "\n" + std::string(tag) + "\n"; }
+std::string on_a_line(std::string_view tag) {
+  std::string line(1, '\n');
+  line += tag;
+  line += '\n';
+  return line;
+}
 
 }  // namespace
 
