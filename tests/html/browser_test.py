@@ -8,8 +8,12 @@ Each ISCII sample page of examples/ is converted with the bundled Unicode
 table, served from a local HTTP server on 127.0.0.1 whose Content-Type
 names no charset (so the page's own declaration decides), and loaded by
 headless Chromium; the text of the DOM it builds (--dump-dom) must equal
-the text of the page's Unicode source.  With a folder, screenshots of the
-Devanagari page before and after conversion are written there.
+the text of the page's Unicode source.  The converted Devanagari page is
+also drawn twice, with the fonts installed and with none that has its
+letters: the two pictures must differ, so that the reader sees letters,
+not the boxes of missing glyphs (fonts-noto-core has them; scripts/bootstrap
+--tests installs it).  With a folder, screenshots of the Devanagari page
+before and after conversion are written there.
 """
 import glob
 import html5lib
@@ -20,6 +24,7 @@ import sys
 import tempfile
 import threading
 import unicodedata
+import zlib
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                   "--no-first-run", "--disable-background-networking",
@@ -45,9 +50,65 @@ def text_of(html):
     return unicodedata.normalize("NFC", " ".join(text.split()))
 
 
-def chromium(folder, *args):
+def chromium(folder, *args, env=None):
     return subprocess.run(["chromium", *CHROMIUM_FLAGS, f"--user-data-dir={folder}/profile", *args],
-                          capture_output=True, timeout=120, check=True).stdout
+                          capture_output=True, timeout=120, check=True, env=env).stdout
+
+
+def png_pixels(path):
+    """The rows of an 8-bit RGB or RGBA PNG without interlacing, unfiltered."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height = int.from_bytes(header[0:4], "big"), int.from_bytes(header[4:8], "big")
+    depth, color, interlace = header[8], header[9], header[12]
+    assert depth == 8 and color in (2, 6) and interlace == 0, (depth, color, interlace)
+    step = 3 if color == 2 else 4
+    raw, stride, rows, previous = zlib.decompress(idat), width * step, [], bytearray(width * step)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - step] if x >= step else 0
+            up, corner = previous[x], previous[x - step] if x >= step else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return rows
+
+
+def letters_are_drawn(folder, url):
+    """Draws `url` with the fonts installed and with a font set that has
+    no Indic letters; says how many pixels differ."""
+    with_fonts = os.path.join(folder, "with-fonts.png")
+    without = os.path.join(folder, "without-fonts.png")
+    chromium(folder, "--window-size=600,300", f"--screenshot={with_fonts}", url)
+    config = os.path.join(folder, "no-indic-fonts.conf")
+    with open(config, "w") as f:
+        f.write("<?xml version=\"1.0\"?><fontconfig>"
+                "<dir>/usr/share/fonts/truetype/dejavu</dir>"
+                f"<cachedir>{folder}/fontconfig</cachedir></fontconfig>")
+    env = dict(os.environ, FONTCONFIG_FILE=config)
+    chromium(os.path.join(folder, "bare"), "--window-size=600,300", f"--screenshot={without}", url,
+             env=env)
+    a, b = png_pixels(with_fonts), png_pixels(without)
+    return sum(x != y for row_a, row_b in zip(a, b) for x, y in zip(row_a, row_b))
 
 
 def main():
@@ -75,6 +136,12 @@ def main():
                 got = text_of(dom)
                 assert got == expected, f"{name}: the browser reads\n  {got}\nnot\n  {expected}"
                 print(f"ok  {name}: the browser reads {len(got)} characters of text right")
+            fonts = subprocess.run(["fc-list", ":lang=hi"], capture_output=True).stdout
+            assert fonts, "no font with Devanagari letters: install fonts-noto-core"
+            differing = letters_are_drawn(folder, f"{base}/devanagari.html")
+            assert differing > 2000, f"the page looks the same without its fonts ({differing})"
+            print(f"ok  devanagari.html: drawn with the fonts, {differing} bytes of the picture "
+                  "differ from the boxes drawn without them")
             if shots:
                 os.makedirs(shots, exist_ok=True)
                 legacy = os.path.join(served, "legacy.html")
