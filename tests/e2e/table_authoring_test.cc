@@ -21,9 +21,9 @@ TEST(CheckTest, ReportsEachFinding) {
     const char* name;
     int status;
   } cases[] = {
-      {"clean", 0},           // notes only
-      {"spec-mistakes", 1},   // blanks in a face, "\t", punctuation, no record
-      {"table-mistakes", 1},  // hex key, order, duplicates, skipped lines ...
+      {"clean", 0},            // notes only
+      {"spec-mistakes", 1},    // blanks in a face, "\t", punctuation, no record
+      {"table-mistakes", 1},   // hex key, order, duplicates, skipped lines ...
       {"wrong-delimiter", 1},  // every line skipped: one finding for them all
   };
   for (const Case& c : cases) {
