@@ -26,9 +26,11 @@
 //   - each form gets one hidden field carrying the Indian face, right
 //     after its start tag:  <FORM ...><INPUT TYPE="HIDDEN" NAME="font"
 //     VALUE="F">
-//   - an ATR byte (0xEF) and the script code after it, and an EXT byte
-//     (0xF0) and the byte after it, produce nothing: the page's script is
-//     the table's, and the tables have no extended codes;
+//   - with one table, an ATR byte (0xEF) and the script code after it,
+//     and an EXT byte (0xF0) and the byte after it, produce nothing: the
+//     page's script is the table's; following the page's scripts, ATR
+//     switches tables (render/script_switch.h) and EXT and its byte are
+//     one syllable;
 //   - lines of any length are converted whole: memory grows with the
 //     longest syllable (and tag), not with the line.
 #ifndef SULVARO_RENDER_HTML_RENDERER_H_
