@@ -110,11 +110,19 @@ size_t HtmlScanner::end_tag_open(std::string_view bytes, size_t pos, ByteBuffer&
 
 // The first letter of a tag's name, after "<" or "</".
 size_t HtmlScanner::start_tag_name(std::string_view bytes, size_t pos, bool end_tag) {
-  tag_.end = end_tag;
   held_ += bytes[pos];
+  begin_tag(end_tag);
+  return pos + 1;
+}
+
+// A tag begins: its parts are found afresh (a tag too long to hold may
+// have left some behind).
+void HtmlScanner::begin_tag(bool end_tag) {
+  tag_.end = end_tag;
   state_ = State::kTag;
   part_ = TagPart::kName;
-  return pos + 1;
+  spans_.name_end = 0;
+  spans_.attributes.clear();
 }
 
 // After "<!": a comment once "<!--" is complete, else bogus markup.
@@ -187,7 +195,15 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
   const std::string_view taken = bytes.substr(start, pos - start);
   if (state_ == State::kLongTag) {
     receiver_.other(taken, out);
-    if (ended) state_ = State::kData;
+    if (ended) {
+      state_ = State::kData;
+      spans_.name_end = 0;
+      spans_.attributes.clear();  // parts of no tag that is sent
+    } else if (spans_.attributes.size() > 1) {
+      // Only the attribute under way matters: memory stays bounded
+      // however many attributes the tag has.
+      spans_.attributes.erase(spans_.attributes.begin(), spans_.attributes.end() - 1);
+    }
     return pos;
   }
   held_.append(taken);
@@ -344,9 +360,7 @@ size_t HtmlScanner::raw_text(std::string_view bytes, size_t pos, ByteBuffer& out
     }
     if (is_html_space(c) || c == '/' || c == '>') {
       // The end tag: scanned as any tag from here.
-      tag_.end = true;
-      state_ = State::kTag;
-      part_ = TagPart::kName;
+      begin_tag(true);
       return pos;
     }
     break;

@@ -124,6 +124,7 @@ class HtmlScanner {
   bool unquoted_value_byte(unsigned char c, size_t at);
 
   size_t start_tag_name(std::string_view bytes, size_t pos, bool end_tag);
+  void begin_tag(bool end_tag);
   void send_tag(std::string_view raw, ByteBuffer& out);
   void flush_held_as_other(ByteBuffer& out);
 

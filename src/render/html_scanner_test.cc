@@ -97,15 +97,28 @@ TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
 }
 
 TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
-  std::string html = "<p title=\"" + std::string(HtmlScanner::kTagLimit, 'x') + "\">text";
-  Recorder recorder;
-  HtmlScanner scanner(recorder);
-  ByteBuffer out;
-  scanner.feed(html, out);
-  scanner.finish(out);
-  EXPECT_EQ(recorder.raw, html);
-  EXPECT_EQ(recorder.log.rfind("]T[text]"), recorder.log.size() - 8);
-  EXPECT_EQ(recorder.log.substr(0, 2), "O[");  // no tag event
+  // A long value, and many attributes; the tags after them are whole and
+  // their parts right (a long tag once left its parts behind for them).
+  for (const std::string& long_part :
+       {"title=\"" + std::string(HtmlScanner::kTagLimit, 'x') + "\"", [] {
+          std::string many;
+          for (int i = 0; i < 30000; ++i) many += "a=1 ";
+          return many;
+        }()}) {
+    const std::string html = "<p " + long_part + ">text</p><a href=x>";
+    for (size_t piece : {7u, 100000u}) {
+      Recorder recorder;
+      HtmlScanner scanner(recorder);
+      ByteBuffer out;
+      for (size_t pos = 0; pos < html.size(); pos += piece)
+        scanner.feed(std::string_view(html).substr(pos, piece), out);
+      scanner.finish(out);
+      EXPECT_EQ(recorder.raw, html);
+      EXPECT_EQ(recorder.log.substr(0, 2), "O[");  // no tag event for the long one
+      EXPECT_TRUE(recorder.log.ends_with("]T[text]G[/p]G[a|href=x]"))
+          << recorder.log.substr(recorder.log.size() - 60);
+    }
+  }
 }
 
 }  // namespace

@@ -159,3 +159,33 @@ TEST(CommandLineTest, APageConvertedAlreadyIsSaidToBe) {
 
 }  // namespace
 }  // namespace sulvaro
+
+namespace sulvaro {
+namespace {
+
+// Tags longer than the scanner holds (an inline image, a long ISCII
+// value, many attributes) are converted, in both font modes and with
+// --charset, and the page after them as well.
+TEST(CommandLineTest, LongTagsAreConverted) {
+  std::string many_attributes;
+  for (int i = 0; i < 100000; ++i) many_attributes += " a=1";
+  const std::string tags[] = {
+      "<IMG SRC=\"data:" + std::string(1 << 20, 'A') + "\">",
+      "<P TITLE=\"" + std::string(40000, '\xb3') + "\">",
+      "<P" + many_attributes + ">",
+  };
+  for (const std::string& tag : tags) {
+    for (const char* options : {"--html", "--html --charset utf-8"}) {
+      for (const char* spec : {"two.fontspec", "same.fontspec"}) {
+        RunResult run = testing::run_with_input(std::string(options) + " " + spec,
+                                                "<BODY>" + tag + "\xb3</P>\n");
+        EXPECT_EQ(run.status, 0) << options << " " << spec << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("k</"), std::string::npos) << options << " " << spec;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sulvaro
