@@ -75,6 +75,7 @@ void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
       case State::kTag:
       case State::kLongTag: pos = tag(bytes, pos, out); break;
       case State::kRawText: pos = raw_text(bytes, pos, out); break;
+      case State::kScriptData: pos = script_data(bytes, pos, out); break;
       case State::kPlainText: pos = plain_text(bytes, pos, out); break;
     }
   }
@@ -325,7 +326,11 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
   tag_.flags = element_flags(tag_.name);
   receiver_.tag(tag_, out);
   state_ = State::kData;
-  if (!tag_.end && (tag_.flags & kRawText)) {
+  if (!tag_.end && tag_.name == "script") {
+    state_ = State::kScriptData;
+    script_escape_ = ScriptEscape::kNone;
+    script_tail_.clear();
+  } else if (!tag_.end && (tag_.flags & kRawText)) {
     state_ = State::kRawText;
     raw_element_ = tag_.name;
   } else if (!tag_.end && tag_.name == "plaintext") {
@@ -367,6 +372,71 @@ size_t HtmlScanner::raw_text(std::string_view bytes, size_t pos, ByteBuffer& out
   }
   if (pos < bytes.size()) flush_held_as_other(out);  // not the end tag
   return pos;
+}
+
+// Script data, as a browser's tokenizer reads it: "</script" and a space,
+// '/' or '>' end it, except where a "<script" inside a "<!--" escape has
+// escaped it twice (legacy pages write scripts with document.write so:
+// <script><!-- document.write("<script></script>"); --></script>).
+// A possible end tag is held; everything else goes out as other bytes.
+size_t HtmlScanner::script_data(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  constexpr std::string_view kEndTag = "</script";
+  size_t start = pos;  // of the bytes not yet handed over
+  while (pos < bytes.size()) {
+    const char c = bytes[pos];
+    if (!held_.empty()) {
+      if (held_.size() < kEndTag.size() && ascii::lower(c) == kEndTag[held_.size()]) {
+        held_ += c;
+        follow_script_escapes(c);
+        start = ++pos;
+        continue;
+      }
+      if (held_.size() == kEndTag.size() && (is_html_space(c) || c == '/' || c == '>') &&
+          script_escape_ != ScriptEscape::kDoubleEscaped) {
+        begin_tag(true);  // the end tag: scanned as any tag from here
+        return pos;
+      }
+      flush_held_as_other(out);  // not the end tag; `c` is read anew
+      start = pos;
+      continue;
+    }
+    if (c == '<') {
+      if (pos > start) receiver_.other(bytes.substr(start, pos - start), out);
+      held_.assign(1, c);
+      follow_script_escapes(c);
+      start = ++pos;
+      continue;
+    }
+    follow_script_escapes(c);
+    ++pos;
+  }
+  if (pos > start) receiver_.other(bytes.substr(start, pos - start), out);
+  return pos;
+}
+
+// Moves between the escapes of script data with the byte `c`.
+void HtmlScanner::follow_script_escapes(char c) {
+  const bool delimiter = is_html_space(c) || c == '/' || c == '>';
+  const std::string_view before = script_tail_;
+  switch (script_escape_) {
+    case ScriptEscape::kNone: break;
+    case ScriptEscape::kEscaped:
+      if (delimiter && before.ends_with("<script"))
+        script_escape_ = ScriptEscape::kDoubleEscaped;
+      break;
+    case ScriptEscape::kDoubleEscaped:
+      if (delimiter && before.ends_with("</script"))
+        script_escape_ = ScriptEscape::kEscaped;
+      break;
+  }
+  script_tail_ += ascii::lower(c);
+  if (script_tail_.size() > 9) script_tail_.erase(0, script_tail_.size() - 9);
+  const std::string_view tail = script_tail_;
+  if (script_escape_ == ScriptEscape::kNone && tail.ends_with("<!--")) {
+    script_escape_ = ScriptEscape::kEscaped;
+  } else if (script_escape_ != ScriptEscape::kNone && tail.ends_with("-->")) {
+    script_escape_ = ScriptEscape::kNone;
+  }
 }
 
 void HtmlScanner::flush_held_as_other(ByteBuffer& out) {

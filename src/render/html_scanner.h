@@ -76,6 +76,7 @@ class HtmlScanner {
     kComment,     // inside "<!-- ... -->"
     kBogus,       // inside other markup, up to '>'
     kRawText,     // inside a raw text element, up to its end tag
+    kScriptData,  // inside SCRIPT, up to its end tag outside double escapes
     kPlainText,   // after PLAINTEXT: everything is text
   };
   // Where a tag's bytes are, for finding its real end.
@@ -110,6 +111,8 @@ class HtmlScanner {
   size_t bogus(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t tag(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t raw_text(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t script_data(std::string_view bytes, size_t pos, ByteBuffer& out);
+  void follow_script_escapes(char c);
   size_t plain_text(std::string_view bytes, size_t pos, ByteBuffer& out);
 
   // One method a part of a tag: each takes the byte `c`, at `at` in the
@@ -133,6 +136,12 @@ class HtmlScanner {
   TagPart part_ = TagPart::kName;
   std::string held_;         // the tag or markup being held
   std::string raw_element_;  // the raw text element whose end is awaited
+  // Inside SCRIPT: whether a "<!--" escaped the text, and a "<script"
+  // inside that escaped it twice (where "</script>" ends nothing); the
+  // last bytes, in lower case, that say so.
+  enum class ScriptEscape { kNone, kEscaped, kDoubleEscaped };
+  ScriptEscape script_escape_ = ScriptEscape::kNone;
+  std::string script_tail_;
   TagSpans spans_;
   HtmlTag tag_;
   std::string comment_tail_;  // the last bytes of the comment

@@ -62,6 +62,18 @@ TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
       {"<p\nid=1\n>", "G[p|id=1]"},
       {"<plaintext><p>x", "G[plaintext]O[<p>x]"},
       {"x<", "T[x<]"},
+      // Scripts that write scripts: inside "<!--", a "<script" escapes
+      // the text twice, and its "</script>" ends nothing.
+      {"<script><!--\ndocument.write(\"<script src=x></script>\");\nvar m=\"<b>\";\n"
+       "//--></script>x",
+       "G[script]O[<!--\ndocument.write(\"<script src=x></script>\");\nvar m=\"<b>\";\n"
+       "//-->]G[/script]T[x]"},
+      {"<script><!--<script></script></script>-->x",
+       "G[script]O[<!--<script></script>]G[/script]T[-->x]"},
+      {"<script><!--<script>a</script>--></script>z",
+       "G[script]O[<!--<script>a</script>-->]G[/script]T[z]"},
+      {"<script><!-->a</script>b", "G[script]O[<!-->a]G[/script]T[b]"},
+      {"<SCRIPT>a</scripts></Script/>b", "G[script]O[a</scripts>]G[/script]T[b]"},
       {"<p id=\"unended", "O[<p id=\"unended]"},
   };
   for (const Case& c : cases) {
