@@ -108,10 +108,17 @@ void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {
 }
 
 void HtmlRenderer::finish(ByteBuffer& out) {
+  // A page that ends inside a comment, a tag or a script left open gets
+  // no end tags there: they would be its text.  The browser closes the
+  // FONT elements at the end.
+  const bool closable = scanner_.in_text();
   scanner_.finish(out);
   end_run(out);
-  close_passage(out);
-  close_body_font_if_balanced(out);
+  if (closable) {
+    close_passage(out);
+    close_body_font_if_balanced(out);
+  }
+  passage_open_ = false;
   skip_next_byte_ = false;
   if (scripts_ != nullptr) scripts_->end_page();
   body_font_started_ = body_font_open_ = frameset_ = false;

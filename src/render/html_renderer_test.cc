@@ -84,6 +84,28 @@ TEST(HtmlRendererTest, Cases) {
   }
 }
 
+// A page left open inside a script, a comment or a tag gets no end tag
+// appended there.
+TEST(HtmlRendererTest, NothingIsAppendedInsideWhatThePageLeftOpen) {
+  const Config same = make_config("F"), two = make_config("R");
+  struct Case {
+    std::string page, same_font, two_font;
+  } cases[] = {
+      {"<body>\xb3<script>var a", "<body><FONT FACE=\"F\">k<script>var a",
+       "<body><FONT FACE=\"F\">k</FONT><script>var a"},
+      {"<body>\xb3 <!-- note", "<body><FONT FACE=\"F\">k <!-- note",
+       "<body><FONT FACE=\"F\">k </FONT><!-- note"},
+      {"<body>\xb3<p title=\"x", "<body><FONT FACE=\"F\">k<p title=\"x",
+       "<body><FONT FACE=\"F\">k</FONT><p title=\"x"},
+      {"<body>\xb3 <", "<body><FONT FACE=\"F\">k <</FONT>",
+       "<body><FONT FACE=\"F\">k </FONT><"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(convert(same, c.page, 1000), c.same_font) << c.page;
+    EXPECT_EQ(convert(two, c.page, 1000), c.two_font) << c.page;
+  }
+}
+
 TEST(HtmlRendererTest, StartsAfreshAfterFinish) {
   const Config same = make_config("F");
   HtmlRenderer renderer(same);

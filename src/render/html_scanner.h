@@ -65,6 +65,11 @@ class HtmlScanner {
   // Ends the page: hands over what is still held, and starts afresh.
   void finish(ByteBuffer& out);
 
+  // Whether the bytes so far end in text, where markup added at the end of
+  // the page would be markup; not inside a comment, a tag, raw text or
+  // script data left open, where it would be their text.
+  bool in_text() const { return state_ == State::kData || state_ == State::kTagOpen; }
+
  private:
   enum class State {
     kData,        // text
