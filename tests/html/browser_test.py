@@ -8,7 +8,9 @@ Each ISCII sample page of examples/ is converted with the bundled Unicode
 table, served from a local HTTP server on 127.0.0.1 whose Content-Type
 names no charset (so the page's own declaration decides), and loaded by
 headless Chromium; the text of the DOM it builds (--dump-dom) must equal
-the text of the page's Unicode source.  The converted Devanagari page is
+the text of the page's Unicode source.  A legacy page whose scripts write
+scripts (tests/html/pages/script-writing.html) must still run them.  The
+converted Devanagari page is
 also drawn twice, with the fonts installed and with none that has its
 letters: the two pictures must differ, so that the reader sees letters,
 not the boxes of missing glyphs (fonts-noto-core has them; scripts/bootstrap
@@ -136,6 +138,21 @@ def main():
                 got = text_of(dom)
                 assert got == expected, f"{name}: the browser reads\n  {got}\nnot\n  {expected}"
                 print(f"ok  {name}: the browser reads {len(got)} characters of text right")
+            # A legacy page whose scripts write scripts (inside "<!--"): the
+            # converted page's scripts still run, and write their text.
+            source_page = os.path.join(source, "tests", "html", "pages", "script-writing.html")
+            iscii = subprocess.run(["uconv", "-f", "utf-8", "-t", "ISCII,version=0"],
+                                   stdin=open(source_page, "rb"), capture_output=True,
+                                   check=True).stdout
+            converted = subprocess.run(
+                [sulvaro, "--html", "--charset", "utf-8",
+                 os.path.join(source, "tables", "devanagari.fontspec")],
+                input=iscii, capture_output=True, check=True).stdout
+            with open(os.path.join(served, "script-writing.html"), "wb") as f:
+                f.write(converted)
+            dom = chromium(folder, "--dump-dom", f"{base}/script-writing.html").decode()
+            assert "<p>&lt;भारत&gt;</p>" in dom, f"the scripts did not run:\n{dom}"
+            print("ok  script-writing.html: the page's scripts ran and wrote their text")
             fonts = subprocess.run(["fc-list", ":lang=hi"], capture_output=True).stdout
             assert fonts, "no font with Devanagari letters: install fonts-noto-core"
             differing = letters_are_drawn(folder, f"{base}/devanagari.html")
