@@ -249,7 +249,10 @@ int run_command_line(int argc, char** argv) {
     return 2;
   }
   Conversion conversion;
-  conversion.options = {options.html, options.text, options.charset, script};
+  conversion.options.html = options.html;
+  conversion.options.text = options.text;
+  conversion.options.charset = options.charset;
+  conversion.options.script = script;
   // UTF-8 pages say so, unless told otherwise.
   if (options.unicode && options.html && options.charset.empty())
     conversion.options.charset = "utf-8";
@@ -269,7 +272,6 @@ int run_command_line(int argc, char** argv) {
                  0);
   }
   if (!options.quiet) warn_about_table(options.fontspec, config, load_report);
-  conversion.config = &config;
   conversion.scripts.page_table = &config;
   return convert(conversion, options);
 }

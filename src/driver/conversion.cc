@@ -17,7 +17,7 @@ std::string title(std::string_view name) {
 
 std::unique_ptr<PageConverter> Conversion::make_converter() const {
   if (follow_scripts) return std::make_unique<PageConverter>(scripts, options);
-  return std::make_unique<PageConverter>(*config, options);
+  return std::make_unique<PageConverter>(*scripts.page_table, options);
 }
 
 std::vector<std::string> page_warnings(std::string_view name,

@@ -22,11 +22,11 @@ namespace sulvaro {
 struct Conversion {
   // Every Config the run loaded; the pointers below point into them.
   std::vector<std::unique_ptr<Config>> configs;
-  // Following the page's scripts: the table of each script.
+  // The table of each script, and the page's (FONTSPEC's) for the rest:
+  // following the page's scripts, all of them; else the page's alone
+  // converts everything.
   bool follow_scripts = false;
   ScriptConfigs scripts;
-  // Else the one table.
-  const Config* config = nullptr;
   ConvertOptions options;
 
   std::unique_ptr<PageConverter> make_converter() const;

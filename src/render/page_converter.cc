@@ -28,18 +28,20 @@ PageConverter::PageConverter(const Config& config, const ConvertOptions& options
     own_configs_->page_table = &config;
     scripts_ = std::make_unique<ScriptSwitch>(*own_configs_);
   }
-  renderer_ = make_renderer(config, scripts_.get(), options);
-  read_unit_ = renderer_->read_unit();
-  if (!options.charset.empty())
-    charset_ = std::make_unique<CharsetFilter>(options.charset);
+  make_stages(config);
 }
 
 PageConverter::PageConverter(const ScriptConfigs& scripts, const ConvertOptions& options)
     : options_(options), scripts_(std::make_unique<ScriptSwitch>(scripts)) {
-  renderer_ = make_renderer(scripts_->page_config(), scripts_.get(), options);
+  make_stages(scripts_->page_config());
+}
+
+// The renderer of the mode, and the charset filter behind it.
+void PageConverter::make_stages(const Config& config) {
+  renderer_ = make_renderer(config, scripts_.get(), options_);
   read_unit_ = renderer_->read_unit();
-  if (!options.charset.empty())
-    charset_ = std::make_unique<CharsetFilter>(options.charset);
+  if (!options_.charset.empty())
+    charset_ = std::make_unique<CharsetFilter>(options_.charset);
 }
 
 PageConverter::~PageConverter() = default;

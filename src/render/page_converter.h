@@ -119,6 +119,7 @@ class PageConverter {
   ByteBuffer& destination(OutputSink& out) { return charset_ ? stage_ : out.buffer(); }
   void pass_on(OutputSink& out);
   void abandon_page();
+  void make_stages(const Config& config);
   std::string_view next_piece(TextReader& in);
   ConvertStatus begin_page(TextReader& in, OutputSink& out);
   ConvertStatus convert_checked(std::string_view piece, OutputSink& out);

@@ -21,10 +21,10 @@ TEST(CheckTest, ReportsEachFinding) {
     const char* name;
     int status;
   } cases[] = {
-      {"clean", 0},            // notes only
-      {"spec-mistakes", 1},    // blanks in a face, "\t", punctuation, no record
-      {"table-mistakes", 1},   // hex key, order, duplicates, skipped lines ...
-      {"wrong-delimiter", 1},  // every line skipped: one finding for them all
+      {"clean", 0},              // notes only
+      {"fontspec-mistakes", 1},  // blanks in a face, "\t", punctuation, no record
+      {"table-mistakes", 1},     // hex key, order, duplicates, skipped lines ...
+      {"wrong-delimiter", 1},    // every line skipped: one finding for them all
   };
   for (const Case& c : cases) {
     RunResult run =
@@ -48,9 +48,9 @@ TEST(CheckTest, NormalRunsWarnAboutUnusableTables) {
     const char* fontspec;
     std::string input, out, warning;
   } cases[] = {
-      {"check/spec-mistakes.fontspec", "x \xb3\n", "x <FONT FACE=\"F\">\n</FONT>",
+      {"check/fontspec-mistakes.fontspec", "x \xb3\n", "x <FONT FACE=\"F\">\n</FONT>",
        "sulvaro: warning: check/empty.table holds no record: ISCII text "
-       "converts to nothing (sulvaro --check check/spec-mistakes.fontspec "
+       "converts to nothing (sulvaro --check check/fontspec-mistakes.fontspec "
        "tells more)\n"},
       {"check/table-mistakes.fontspec", "\xb3 \xc2\n", "<FONT FACE=\"F\">kk \n</FONT>",
        "sulvaro: warning: check/table-mistakes.table is not sorted: 4 keys "
