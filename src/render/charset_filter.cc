@@ -49,11 +49,19 @@ void CharsetFilter::content_begins(ByteBuffer& out) {
   }
 }
 
+// The declaration goes in front of the first text that is not blanks,
+// after its blanks: before the head, a parser drops them, where in the
+// head it would keep them.
 void CharsetFilter::text(std::string_view bytes, bool /*lt_follows*/, ByteBuffer& out) {
-  if (state_ != State::kDone && std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        return !ascii::is_html_space(c);
-      }))
-    content_begins(out);
+  if (state_ != State::kDone) {
+    const auto filled =
+        std::find_if_not(bytes.begin(), bytes.end(), ascii::is_html_space);
+    if (filled != bytes.end()) {
+      write(bytes.substr(0, filled - bytes.begin()), out);
+      bytes.remove_prefix(filled - bytes.begin());
+      content_begins(out);
+    }
+  }
   write(bytes, out);
 }
 
@@ -90,23 +98,26 @@ bool CharsetFilter::rewrite_declaration(const HtmlTag& tag,
   return true;
 }
 
-void CharsetFilter::tag(const HtmlTag& tag, ByteBuffer& out) {
+// Every start tag is taken as an HTML element: whether its content is
+// raw text matters only to where a declaration could be.
+bool CharsetFilter::tag(const HtmlTag& tag, ByteBuffer& out) {
   std::string rewritten;
   if (rewrite_declaration(tag, rewritten)) {
     if (state_ == State::kHolding) release(out);
     state_ = State::kDone;
     write(rewritten, out);
-    return;
+    return true;
   }
   if (state_ == State::kLooking && !tag.end && tag.name == "head") {
     write(tag.raw, out);
     state_ = State::kHolding;
-    return;
+    return true;
   }
   if (state_ != State::kDone && ((tag.end && tag.name == "head") ||
                                  (!tag.end && !(element_flags(tag.name) & kInHead))))
     content_begins(out);
   write(tag.raw, out);
+  return true;
 }
 
 }  // namespace sulvaro

@@ -45,7 +45,7 @@ class CharsetFilter : private HtmlReceiver {
   };
 
   void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
-  void tag(const HtmlTag& tag, ByteBuffer& out) override;
+  bool tag(const HtmlTag& tag, ByteBuffer& out) override;
   void other(std::string_view bytes, ByteBuffer& out) override { write(bytes, out); }
 
   void write(std::string_view bytes, ByteBuffer& out);

@@ -18,8 +18,8 @@ void CharsetSniffer::feed(std::string_view bytes) {
   if (!found_) scanner_.feed(bytes, ignored_);
 }
 
-void CharsetSniffer::tag(const HtmlTag& tag, ByteBuffer& /*out*/) {
-  if (found_ || tag.end || tag.name != "meta") return;
+bool CharsetSniffer::tag(const HtmlTag& tag, ByteBuffer& /*out*/) {
+  if (found_ || tag.end || tag.name != "meta") return true;
   std::string_view name;
   if (const HtmlTag::Attribute* charset = tag.attribute("charset")) {
     name = charset_name(ascii::trim_blanks(charset->value));
@@ -28,14 +28,15 @@ void CharsetSniffer::tag(const HtmlTag& tag, ByteBuffer& /*out*/) {
     const HtmlTag::Attribute* content = tag.attribute("content");
     if (equiv == nullptr || content == nullptr ||
         !ascii::equal_ignoring_case(equiv->value, "content-type"))
-      return;
+      return true;
     const size_t at = ascii::find_ignoring_case(content->value, "charset=");
-    if (at == std::string_view::npos) return;
+    if (at == std::string_view::npos) return true;
     name = charset_name(content->value.substr(at + 8));
   }
-  if (name.empty()) return;
+  if (name.empty()) return true;
   found_ = true;
   script_ = script_named(name);
+  return true;
 }
 
 }  // namespace sulvaro

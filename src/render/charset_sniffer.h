@@ -36,7 +36,7 @@ class CharsetSniffer : private HtmlReceiver {
  private:
   void text(std::string_view, bool, ByteBuffer&) override {}
   void other(std::string_view, ByteBuffer&) override {}
-  void tag(const HtmlTag& tag, ByteBuffer& out) override;
+  bool tag(const HtmlTag& tag, ByteBuffer& out) override;
 
   HtmlScanner scanner_;
   ByteBuffer ignored_;

@@ -13,10 +13,11 @@
 namespace sulvaro {
 namespace {
 
-// More open elements than this are not followed (a page nests far less).
-constexpr size_t kMaxOpenElements = 1024;
-
 bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
+
+// The bytes that a parser takes as blanks of text straight inside a table
+// (a NUL is dropped there).
+bool is_table_blank(char c) { return ascii::is_html_space(c) || c == '\0'; }
 
 }  // namespace
 
@@ -35,7 +36,6 @@ HtmlRenderer::HtmlRenderer(ScriptSwitch& scripts)
 
 void HtmlRenderer::use_page_config(const Config& config) {
   config_ = &config;
-  same_font_ = config.same_font();
   font_start_ = font_start_tag(escape_html(config.indian_face));
   hidden_field_ = html_mode_hidden_field(escape_html(config.indian_face));
 }
@@ -109,21 +109,18 @@ void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {
 
 void HtmlRenderer::finish(ByteBuffer& out) {
   // A page that ends inside a comment, a tag or a script left open gets
-  // no end tags there: they would be its text.  The browser closes the
-  // FONT elements at the end.
+  // no end tag there: it would be their text.  The browser closes the
+  // FONT element at the end.
   const bool closable = scanner_.in_text();
   scanner_.finish(out);
   end_run(out);
-  if (closable) {
-    close_passage(out);
-    close_body_font_if_balanced(out);
-  }
+  end_text(out);
+  if (closable) close_passage(out);
   passage_open_ = false;
   skip_next_byte_ = false;
   if (scripts_ != nullptr) scripts_->end_page();
-  body_font_started_ = body_font_open_ = frameset_ = false;
-  body_font_depth_ = 0;
-  open_elements_.clear();
+  model_.reset();
+  field_pending_ = false;
 }
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
@@ -154,61 +151,24 @@ void HtmlRenderer::close_passage(ByteBuffer& out) {
   passage_open_ = false;
 }
 
-void HtmlRenderer::start_body_font(ByteBuffer& out) {
-  out += font_start_;
-  body_font_started_ = body_font_open_ = true;
-  body_font_depth_ = open_elements_.size();
-}
-
-void HtmlRenderer::close_body_font_if_balanced(ByteBuffer& out) {
-  if (body_font_open_ && open_elements_.size() == body_font_depth_) {
-    out += kFontEndTag;
-    body_font_open_ = false;
-  }
-}
-
-// FONT elements stand where text-level markup may: not inside SELECT or
-// OPTION, and not straight inside a table, outside its cells (where a
-// browser moves text out of the table).
-bool HtmlRenderer::font_allowed_here() const {
-  for (auto it = open_elements_.rbegin(); it != open_elements_.rend(); ++it) {
-    if (it->flags & kNoFont) return false;
-    if (it->flags & kCell) return true;
-  }
-  return true;
-}
-
-// Whether no FONT element can open or close here: in other bytes, and in
-// text once the same-font element has begun.  Then runs and the bytes
-// between them go straight through.
-bool HtmlRenderer::fonts_settled(Context context) const {
-  return context != Context::kText ||
-         (same_font_ && (body_font_started_ || frameset_) && !passage_open_ &&
-          (scripts_ == nullptr || !scripts_->switched()));
-}
-
 // The FONT start tag that ISCII text of the current script wants around
-// it, beyond the body's: the face of its script, unless the body's FONT
-// element carries that face.  nullptr for none.
+// it: the face of its script.
 const std::string* HtmlRenderer::wanted_passage_font() {
-  if (scripts_ == nullptr || !scripts_->switched())
-    return same_font_ ? nullptr : &font_start_;
+  if (scripts_ == nullptr || !scripts_->switched()) return &font_start_;
   const std::string& face = scripts_->config().indian_face;
-  if (same_font_ && face == config_->indian_face) return nullptr;
+  if (face == config_->indian_face) return &font_start_;
   std::string& start = script_font_starts_[scripts_->script().number];
   if (start.empty()) start = font_start_tag(escape_html(face));
   return &start;
 }
 
-// In front of an ISCII run of text: the body's FONT element, or a
-// passage's in its script's face.
-void HtmlRenderer::open_fonts_for_iscii(ByteBuffer& out) {
-  open_body_font(out);
+// In front of an ISCII run of text: a FONT element of its script's face,
+// where one may stand.
+void HtmlRenderer::open_passage(ByteBuffer& out) {
   const std::string* wanted = wanted_passage_font();
-  if (passage_open_ &&
-      (wanted == nullptr || (wanted != passage_start_ && *wanted != *passage_start_)))
+  if (passage_open_ && wanted != passage_start_ && *wanted != *passage_start_)
     close_passage(out);
-  if (wanted != nullptr && !passage_open_ && font_allowed_here()) {
+  if (!passage_open_ && model_.place() != HtmlTreeModel::Place::kNone) {
     out += *wanted;
     passage_open_ = true;
     passage_start_ = wanted;
@@ -240,32 +200,30 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
   const char* const end = p + bytes.size();
   if (run_context_ != Context::kNone && !continue_run(p, end, context, run_ends, out))
     return;
-  bool settled = fonts_settled(context);
+  // Whether FONT elements may open or close here: in text, where one may
+  // stand.  Elsewhere runs and the bytes between them go straight through.
+  const bool fonts =
+      context == Context::kText && model_.place() != HtmlTreeModel::Place::kNone;
   while (p != end) {
     if (is_iscii(*p)) {
       const FoundRun run = RunConverter::find_run(p, end);
       p += run.bytes.size();
-      if (!settled) {
-        open_fonts_for_iscii(out);
-        settled = fonts_settled(context);
-      }
+      if (fonts) open_passage(out);
       if (p != end || run_ends) {
         runs_->append(run, out);  // whole
       } else {
         run_.add(run.bytes, out);  // it may go on in the next call
         run_context_ = context;
       }
-    } else if (settled && end - p >= 2 && is_iscii(p[1])) {
+    } else if (end - p >= 2 && is_iscii(p[1]) &&
+               (!passage_open_ || static_cast<unsigned char>(*p) <= 0x20)) {
       out.push_back(*p++);  // most often, a blank between two words
     } else {
       const char* stop = scan::find_high(p, end);
       const std::string_view ascii(p, stop - p);
       p = stop;
-      // Text may close a passage or begin the body.
-      if (context == Context::kText &&
-          (passage_open_ || (same_font_ && !body_font_started_ && !frameset_))) {
-        write_text(ascii, out);
-        settled = fonts_settled(context);
+      if (passage_open_) {
+        write_text(ascii, out);  // it may close the passage
       } else {
         out.append(ascii);
       }
@@ -274,8 +232,7 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
 }
 
 // Writes text between ISCII runs: blanks, line ends and listed punctuation
-// keep a passage open; the first other byte closes it, and is content of
-// the body.
+// keep a passage open; the first other byte closes it.
 void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
   size_t kept = 0;
   while (kept < ascii.size() &&
@@ -285,30 +242,73 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
   out.append(ascii.substr(0, kept));
   if (kept == ascii.size()) return;
   close_passage(out);
-  if (!body_font_started_) {
-    size_t blanks = 0;
-    while (kept + blanks < ascii.size() && ascii::is_html_space(ascii[kept + blanks]))
-      ++blanks;
-    out.append(ascii.substr(kept, blanks));
-    kept += blanks;
-    if (kept < ascii.size()) open_body_font(out);
-  }
   out.append(ascii.substr(kept));
 }
 
+// The start of text after a tag or other bytes: the model learns of it, a
+// waiting hidden field goes in front of it, and blanks straight inside a
+// table are held until the text shows whether a FONT element must begin
+// before them.  Returns the rest of `bytes`.
+std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& out) {
+  if (chunk_ == Chunk::kNew) {
+    if (field_pending_ && model_.place() != HtmlTreeModel::Place::kNone)
+      add_hidden_field(out);
+    model_.text(false);
+    chunk_ = Chunk::kBlank;
+  }
+  size_t blanks = 0;
+  while (blanks < bytes.size() && is_table_blank(bytes[blanks])) ++blanks;
+  const std::string_view lead = bytes.substr(0, blanks);
+  if (model_.place() == HtmlTreeModel::Place::kTable &&
+      held_blanks_.size() + blanks <= kBlankLimit) {
+    held_blanks_.append(lead);
+  } else {
+    end_text(out);  // a page may hold more blanks than kBlankLimit: no more held
+    out.append(lead);
+  }
+  if (blanks == bytes.size()) return {};
+  chunk_ = Chunk::kGoing;
+  model_.text(true);
+  if (!held_blanks_.empty()) {
+    if (is_iscii(bytes[blanks])) open_passage(out);  // the FONT element moves with them
+    end_text(out);
+  }
+  return bytes.substr(blanks);
+}
+
+// Writes the blanks held, if any.
+void HtmlRenderer::end_text(ByteBuffer& out) {
+  if (held_blanks_.empty()) return;
+  out += held_blanks_;
+  held_blanks_.clear();
+}
+
 void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out) {
+  if (chunk_ != Chunk::kGoing) {
+    bytes = begin_text(bytes, out);
+    if (bytes.empty()) return;
+  }
   convert(bytes, Context::kText, lt_follows, out);
 }
 
 void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
   if (run_context_ == Context::kText) end_run(out);
   close_passage(out);
+  end_text(out);
+  chunk_ = Chunk::kNew;
   convert(bytes, Context::kOther, false, out);
 }
 
-void HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
+void HtmlRenderer::add_hidden_field(ByteBuffer& out) {
+  out += hidden_field_;
+  field_pending_ = false;
+}
+
+bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   end_run(out);
   close_passage(out);
+  end_text(out);
+  chunk_ = Chunk::kNew;
   std::string_view raw = tag.raw;
   std::string_view name = tag.name;
   // i-prefixed tags: the bytes before the i move over it, a blank takes
@@ -316,27 +316,29 @@ void HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   const bool rewrite = tag.end ? name == "ihtml" : (name == "ihtml" || name == "ibase");
   if (rewrite) {
     name.remove_prefix(1);
-    out += tag.end ? " </" : " <";
-    raw.remove_prefix(tag.end ? 3 : 2);
+    if (!raw.empty()) {  // a tag too long to hold went out as it came
+      out += tag.end ? " </" : " <";
+      raw.remove_prefix(tag.end ? 3 : 2);
+    }
   }
   if (tag.end) {
-    // It closes the innermost open element of its name, and those inside.
-    if (name == "body" || name == "html") close_body_font_if_balanced(out);
     write_converted(raw, out);
-    auto open = std::find_if(open_elements_.rbegin(), open_elements_.rend(),
-                             [&](const OpenElement& e) { return e.name == name; });
-    if (open != open_elements_.rend())
-      open_elements_.erase(std::next(open).base(), open_elements_.end());
-    return;
+    model_.end_tag(name);
+    if (name == "form") field_pending_ = false;  // no place found for it
+    return false;
   }
-  if (name == "frameset") frameset_ = true;
-  const uint8_t flags = rewrite ? element_flags(name) : tag.flags;
-  if (!(flags & (kInHead | kBeforeBody))) open_body_font(out);
+  const uint16_t flags = rewrite ? element_flags(name) : tag.flags;
+  if (field_pending_ && model_.start_tag_reopens(name, flags)) add_hidden_field(out);
   write_converted(raw, out);
-  if (!(flags & kVoid) && open_elements_.size() < kMaxOpenElements)
-    open_elements_.push_back({std::string(name), flags});
-  if (name == "body") open_body_font(out);
-  if (name == "form") out += hidden_field_;
+  const bool html_element = model_.start_tag(tag, name);
+  if (name == "form" && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
+    if (model_.hidden_field_fits()) {
+      add_hidden_field(out);
+    } else {
+      field_pending_ = true;
+    }
+  }
+  return html_element;
 }
 
 }  // namespace sulvaro

@@ -1,38 +1,45 @@
 // Converting a page in the HTML-aware mode (`--html`), which keeps real
-// pages valid where the line-by-line rules of render/line_renderer.h and
-// render/line_text_run.h break them:
+// pages valid where the line-by-line rules of render/line_renderer.h
+// break them: the HTML5 tree of the output is the tree of the page, apart
+// from FONT elements that wrap converted text alone and the hidden fields
+// of forms.
 //
-//   - tags are found with attributes, in any letter case, wherever they
-//     stand and however many a line holds (render/html_scanner.h);
-//   - ISCII text is converted wherever it is, but FONT elements go only
-//     where text-level markup may: never inside a tag or an attribute
-//     value, a comment, a doctype, the raw text of TITLE, TEXTAREA,
-//     SCRIPT, STYLE and their kind, inside SELECT and OPTION, or straight
-//     inside a table outside its cells;
+//   - tags are found as a browser's tokenizer finds them, with
+//     attributes, in any letter case, wherever they stand and however
+//     many a line holds (render/html_scanner.h);
+//   - ISCII text is converted wherever it is; FONT elements go only where
+//     a parser keeps them around the text (render/html_tree_model.h):
+//     never inside a tag or an attribute value, a comment, a CDATA
+//     section, the raw text of TITLE, TEXTAREA, SCRIPT, STYLE and their
+//     kind, inside SELECT and OPTION, a template, SVG or MathML outside
+//     their HTML integration points, or a frameset page;
 //       <IMG ALT="KA">   ->  <IMG ALT="k">
 //       <TITLE>KA</TITLE> ->  <TITLE>k</TITLE>
-//   - two-font mode: a FONT element around each ISCII passage (with the
-//     blanks, line ends and listed punctuation between its words), closed
-//     before the next tag or text;
+//   - a FONT element around each ISCII passage (with the blanks, line
+//     ends and listed punctuation between its words), closed before the
+//     next tag, comment or other text, in both font modes: one element
+//     around the body would be moved and split by the parser;
 //       <P>KA, TA</P>  ->  <P><FONT FACE="F">k, t</FONT></P>
-//   - same-font mode: one FONT element around the body's content: after
-//     the BODY start tag, or, without one, in front of the first content
-//     (text, or a tag that does not belong in the head); none in the head.
-//     It is closed before </BODY> (or </HTML>, or at the end) when every
-//     element opened inside it has been closed; else the browser closes
-//     it, which keeps the page as it was;
+//   - text straight inside a table, which a parser moves out in front of
+//     it, is wrapped so that the FONT element moves with it: a FONT
+//     element begins before the blanks that begin such text;
+//       <TABLE> KA<TR>  ->  <TABLE><FONT FACE="F"> k</FONT><TR>
 //   - i-prefixed tags are rewritten: "<iHTML>" -> " <HTML>", "</iHTML>" ->
 //     " </HTML>", "<iBASE" -> " <BASE";
 //   - each form gets one hidden field carrying the Indian face, right
 //     after its start tag:  <FORM ...><INPUT TYPE="HIDDEN" NAME="font"
-//     VALUE="F">
+//     VALUE="F">  (where an INPUT there would make the parser re-open
+//     formatting elements that an element closed, it goes in front of the
+//     form's first text or inline element instead, where they re-open
+//     anyway);
 //   - with one table, an ATR byte (0xEF) and the script code after it,
 //     and an EXT byte (0xF0) and the byte after it, produce nothing: the
 //     page's script is the table's; following the page's scripts, ATR
 //     switches tables (render/script_switch.h) and EXT and its byte are
 //     one syllable;
 //   - lines of any length are converted whole: memory grows with the
-//     longest syllable (and tag), not with the line.
+//     longest syllable and tag (at most HtmlScanner::kTagLimit bytes of a
+//     tag are held), not with the line.
 #ifndef SULVARO_RENDER_HTML_RENDERER_H_
 #define SULVARO_RENDER_HTML_RENDERER_H_
 
@@ -47,6 +54,7 @@
 #include "io/byte_buffer.h"
 #include "iscii/run_converter.h"
 #include "render/html_scanner.h"
+#include "render/html_tree_model.h"
 #include "render/page_renderer.h"
 #include "render/script_switch.h"
 
@@ -77,10 +85,15 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
 
  private:
   enum class Context { kNone, kText, kOther };
+  // How far the text since the last tag or other bytes has come.
+  enum class Chunk { kNew, kBlank, kGoing };
+  // Blanks held in front of text straight inside a table: at most this.
+  static constexpr size_t kBlankLimit = 64 * 1024;
 
   void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
-  void tag(const HtmlTag& tag, ByteBuffer& out) override;
+  bool tag(const HtmlTag& tag, ByteBuffer& out) override;
   void other(std::string_view bytes, ByteBuffer& out) override;
+  bool cdata_allowed() const override { return model_.in_foreign_content(); }
 
   void use_page_config(const Config& config);
   void skip_codes(std::string_view bytes, ByteBuffer& out);
@@ -88,32 +101,27 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void use_current_script(ScriptSwitch& scripts);
   const std::string* wanted_passage_font();
   void scan(std::string_view bytes, ByteBuffer& out);
+  std::string_view begin_text(std::string_view bytes, ByteBuffer& out);
+  void end_text(ByteBuffer& out);
   void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);
   bool continue_run(const char*& p, const char* end, Context context, bool run_ends,
                     ByteBuffer& out);
-  bool fonts_settled(Context context) const;
-  void open_fonts_for_iscii(ByteBuffer& out);
+  void open_passage(ByteBuffer& out);
   void end_run(ByteBuffer& out);
   void close_passage(ByteBuffer& out);
-  // Opens the same-font FONT element, unless it was opened before.
-  void open_body_font(ByteBuffer& out) {
-    if (same_font_ && !body_font_started_ && !frameset_) start_body_font(out);
-  }
-  void start_body_font(ByteBuffer& out);
-  void close_body_font_if_balanced(ByteBuffer& out);
-  bool font_allowed_here() const;
+  void add_hidden_field(ByteBuffer& out);
   void write_converted(std::string_view bytes, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
 
   ScriptSwitch* const scripts_ = nullptr;  // when following the page's scripts
   // The page's configuration, and what is made of it.
   const Config* config_;
-  bool same_font_;
   std::string font_start_;  // <FONT FACE="...">
   std::string hidden_field_;
   // The FONT start tags of the scripts' faces, by Script::number.
   std::array<std::string, 9> script_font_starts_;
   HtmlScanner scanner_;
+  HtmlTreeModel model_;
   std::unique_ptr<RunConverter> own_runs_;  // with one table
   RunConverter* runs_;                      // of the current script
   RunStream run_;
@@ -122,15 +130,9 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   Context run_context_ = Context::kNone;        // of the ISCII run under way
   bool passage_open_ = false;                   // a FONT element around ISCII text
   const std::string* passage_start_ = nullptr;  // its start tag
-  bool body_font_started_ = false;              // same-font FONT element
-  bool body_font_open_ = false;
-  size_t body_font_depth_ = 0;  // open elements when it opened
-  bool frameset_ = false;       // a frameset page has no body
-  struct OpenElement {
-    std::string name;
-    uint8_t flags;
-  };
-  std::vector<OpenElement> open_elements_;
+  Chunk chunk_ = Chunk::kNew;
+  std::string held_blanks_;     // in front of text straight inside a table
+  bool field_pending_ = false;  // a form's hidden field waits for its place
 };
 
 }  // namespace sulvaro

@@ -29,57 +29,75 @@ std::string convert(const Config& config, const std::string& page, size_t piece)
   return out.str();
 }
 
+// Both font modes place FONT elements alike: around each passage.
 struct Case {
   const char* what;
-  std::string page, two_font, same_font;
+  std::string page, out;
 };
 
 const Case kCases[] = {
     {"tags with attributes, FONT around the passage, none in a tag",
      "<P CLASS=x TITLE=\"\xb3\">\xb3, \xc2 x</P>",
-     "<P CLASS=x TITLE=\"k\"><FONT FACE=\"F\">k, t </FONT>x</P>",
-     "<FONT FACE=\"F\"><P CLASS=x TITLE=\"k\">k, t x</P></FONT>"},
-    {"no FONT in the head, in TITLE, comments or script; one around the body",
+     "<P CLASS=x TITLE=\"k\"><FONT FACE=\"F\">k, t </FONT>x</P>"},
+    {"no FONT in the head's TITLE, comments or script",
      "<html><head><title>\xb3</title><script>a<b \xb3</script></head>"
      "<body bgcolor=white><!-- \xb3 -->\xb3</body></html>",
      "<html><head><title>k</title><script>a<b k</script></head>"
-     "<body bgcolor=white><!-- k --><FONT FACE=\"F\">k</FONT></body></html>",
-     "<html><head><title>k</title><script>a<b k</script></head>"
-     "<body bgcolor=white><FONT FACE=\"F\"><!-- k -->k</FONT></body></html>"},
-    {"a page without head or body: FONT from its first content on",
-     "<title>x</title>\n\xb3 <b>y</b>",
-     "<title>x</title>\n<FONT FACE=\"F\">k </FONT><b>y</b>",
-     "<title>x</title>\n<FONT FACE=\"F\">k <b>y</b></FONT>"},
-    {"an element left open: the browser closes the body's FONT", "<body><p>\xb3</body>",
-     "<body><p><FONT FACE=\"F\">k</FONT></body>", "<body><FONT FACE=\"F\"><p>k</body>"},
-    {"no FONT in OPTION or straight inside a table",
-     "<select><option>\xb3</select><table>\xb3<tr><td>\xb3</td></tr></table>",
-     "<select><option>k</select><table>k<tr><td><FONT "
-     "FACE=\"F\">k</FONT></td></tr></table>",
-     "<FONT "
-     "FACE=\"F\"><select><option>k</select><table>k<tr><td>k</td></tr></table></FONT>"},
+     "<body bgcolor=white><!-- k --><FONT FACE=\"F\">k</FONT></body></html>"},
+    {"a page without head or body", "<title>x</title>\n\xb3 <b>y</b>",
+     "<title>x</title>\n<FONT FACE=\"F\">k </FONT><b>y</b>"},
+    {"misnested formatting: each passage closed before the next tag",
+     "<b>\xb3<i>\xc2<p>\xb3</b>\xc2</p>",
+     "<b><FONT FACE=\"F\">k</FONT><i><FONT FACE=\"F\">t</FONT><p><FONT "
+     "FACE=\"F\">k</FONT>"
+     "</b><FONT FACE=\"F\">t</FONT></p>"},
+    {"no FONT in SELECT or OPTION", "<select><option>\xb3</select>",
+     "<select><option>k</select>"},
+    {"text straight inside a table: the FONT element takes its leading blanks along",
+     "<table>\n \xb3 x\n<tr> \n<td> \xb3</td></tr></table>",
+     "<table><FONT FACE=\"F\">\n k </FONT>x\n<tr> \n<td> <FONT FACE=\"F\">k</FONT></td>"
+     "</tr></table>"},
+    {"blanks alone inside a table stay where they are", "<table> \n <tr>x",
+     "<table> \n <tr>x"},
+    {"SVG: no FONT outside its HTML integration points, CDATA is no markup",
+     "<svg>\xb3<![CDATA[<b>\xb3</b>]]><foreignObject>\xb3</foreignObject>"
+     "<desc>\xc2</desc></svg>\xb3",
+     "<svg>k<![CDATA[<b>k</b>]]><foreignObject><FONT FACE=\"F\">k</FONT></foreignObject>"
+     "<desc><FONT FACE=\"F\">t</FONT></desc></svg><FONT FACE=\"F\">k</FONT>"},
+    {"MathML: FONT in its text integration points", "<math><mi>\xb3</mi>\xc2</math>",
+     "<math><mi><FONT FACE=\"F\">k</FONT></mi>t</math>"},
+    {"outside SVG and MathML, CDATA is bogus markup up to '>'", "<![CDATA[\xb3>\xb3]]>",
+     "<![CDATA[k><FONT FACE=\"F\">k</FONT>]]>"},
+    {"a STYLE in SVG is no raw text", "<svg><style>\xb3</style></svg><style>\xb3</style>",
+     "<svg><style>k</style></svg><style>k</style>"},
+    {"no FONT in a template", "<template>\xb3</template>", "<template>k</template>"},
+    {"no FONT in a frameset page", "<frameset>\xb3<noframes>\xb3</noframes></frameset>",
+     "<frameset>k<noframes>k</noframes></frameset>"},
+    {"a FRAMESET after text is ignored: FONT goes on", "\xb3<frameset>\xb3",
+     "<FONT FACE=\"F\">k</FONT><frameset><FONT FACE=\"F\">k</FONT>"},
     {"one hidden field a form, after its start tag; SUBMIT gets nothing",
      "<form action=a><input type=submit value=\"\xb3\">Submit</form>",
      "<form action=a><INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"F\">"
-     "<input type=submit value=\"k\">Submit</form>",
-     "<FONT FACE=\"F\"><form action=a><INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"F\">"
-     "<input type=submit value=\"k\">Submit</form></FONT>"},
+     "<input type=submit value=\"k\">Submit</form>"},
+    {"where an INPUT would re-open B, the field waits for the form's first text",
+     "<p><b>x</p><form><div>y</div></form>",
+     "<p><b>x</p><form><div><INPUT TYPE=\"HIDDEN\" NAME=\"font\" VALUE=\"F\">y</div>"
+     "</form>"},
+    {"no hidden field in a SELECT", "<select><form></select>", "<select><form></select>"},
     {"i-prefixed tags are rewritten", "<iHTML><iBASE href=x></iHTML>",
-     " <HTML> <BASE href=x> </HTML>", " <HTML> <BASE href=x> </HTML>"},
+     " <HTML> <BASE href=x> </HTML>"},
     {"ATR and its script code, EXT and its byte, produce nothing",
-     "\xef\x42\xb3\xda\xf0\xb8 \xef\x42\xb3", "<FONT FACE=\"F\">kA k</FONT>",
-     "<FONT FACE=\"F\">kA k</FONT>"},
+     "\xef\x42\xb3\xda\xf0\xb8 \xef\x42\xb3", "<FONT FACE=\"F\">kA k</FONT>"},
     {"a syllable over a long line is whole", std::string(3000, 'x') + "\xb3\xda",
-     std::string(3000, 'x') + "<FONT FACE=\"F\">kA</FONT>",
-     "<FONT FACE=\"F\">" + std::string(3000, 'x') + "kA</FONT>"},
+     std::string(3000, 'x') + "<FONT FACE=\"F\">kA</FONT>"},
 };
 
 TEST(HtmlRendererTest, Cases) {
   const Config two = make_config("R"), same = make_config("F");
   for (const Case& c : kCases) {
     for (size_t piece : {1u, 5u, 100000u}) {
-      EXPECT_EQ(convert(two, c.page, piece), c.two_font) << c.what << ", " << piece;
-      EXPECT_EQ(convert(same, c.page, piece), c.same_font) << c.what << ", " << piece;
+      EXPECT_EQ(convert(two, c.page, piece), c.out) << c.what << ", " << piece;
+      EXPECT_EQ(convert(same, c.page, piece), c.out) << c.what << ", " << piece;
     }
   }
 }
@@ -87,33 +105,29 @@ TEST(HtmlRendererTest, Cases) {
 // A page left open inside a script, a comment or a tag gets no end tag
 // appended there.
 TEST(HtmlRendererTest, NothingIsAppendedInsideWhatThePageLeftOpen) {
-  const Config same = make_config("F"), two = make_config("R");
+  const Config config = make_config("R");
   struct Case {
-    std::string page, same_font, two_font;
+    std::string page, out;
   } cases[] = {
-      {"<body>\xb3<script>var a", "<body><FONT FACE=\"F\">k<script>var a",
-       "<body><FONT FACE=\"F\">k</FONT><script>var a"},
-      {"<body>\xb3 <!-- note", "<body><FONT FACE=\"F\">k <!-- note",
-       "<body><FONT FACE=\"F\">k </FONT><!-- note"},
-      {"<body>\xb3<p title=\"x", "<body><FONT FACE=\"F\">k<p title=\"x",
-       "<body><FONT FACE=\"F\">k</FONT><p title=\"x"},
-      {"<body>\xb3 <", "<body><FONT FACE=\"F\">k <</FONT>",
-       "<body><FONT FACE=\"F\">k </FONT><"},
+      {"<body>\xb3<script>var a", "<body><FONT FACE=\"F\">k</FONT><script>var a"},
+      {"<body>\xb3 <!-- note", "<body><FONT FACE=\"F\">k </FONT><!-- note"},
+      {"<body>\xb3<p title=\"x", "<body><FONT FACE=\"F\">k</FONT><p title=\"x"},
+      {"<body><textarea>\xb3", "<body><textarea>k"},
+      {"<body>\xb3 <", "<body><FONT FACE=\"F\">k </FONT><"},
+      {"<body>\xb3 </", "<body><FONT FACE=\"F\">k </FONT></"},
+      {"<table> ", "<table> "},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(convert(same, c.page, 1000), c.same_font) << c.page;
-    EXPECT_EQ(convert(two, c.page, 1000), c.two_font) << c.page;
-  }
+  for (const Case& c : cases) EXPECT_EQ(convert(config, c.page, 1000), c.out) << c.page;
 }
 
 TEST(HtmlRendererTest, StartsAfreshAfterFinish) {
-  const Config same = make_config("F");
-  HtmlRenderer renderer(same);
+  const Config config = make_config("R");
+  HtmlRenderer renderer(config);
   for (int page = 0; page < 2; ++page) {
     ByteBuffer out;
-    EXPECT_TRUE(renderer.feed("<body>\xb3<p>", out));
+    EXPECT_TRUE(renderer.feed("<table>\xb3<svg>", out));
     renderer.finish(out);
-    EXPECT_EQ(out, "<body><FONT FACE=\"F\">k<p>");
+    EXPECT_EQ(out, "<table><FONT FACE=\"F\">k</FONT><svg>");
   }
 }
 

@@ -71,6 +71,7 @@ void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
       case State::kEndTagOpen: pos = end_tag_open(bytes, pos, out); break;
       case State::kMarkup: pos = markup(bytes, pos, out); break;
       case State::kComment: pos = comment(bytes, pos, out); break;
+      case State::kCData: pos = cdata(bytes, pos, out); break;
       case State::kBogus: pos = bogus(bytes, pos, out); break;
       case State::kTag:
       case State::kLongTag: pos = tag(bytes, pos, out); break;
@@ -126,18 +127,41 @@ void HtmlScanner::begin_tag(bool end_tag) {
   spans_.attributes.clear();
 }
 
-// After "<!": a comment once "<!--" is complete, else bogus markup.
+// After "<!": a comment once "<!--" is complete, a CDATA section once
+// "<![CDATA[" is (where one may begin), else bogus markup.
 size_t HtmlScanner::markup(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  constexpr std::string_view kCDataStart = "<![CDATA[";
   const unsigned char c = bytes[pos];
   held_ += static_cast<char>(c);
   ++pos;
   if (held_ == "<!--") {
     state_ = State::kComment;
     flush_held_as_other(out);
-  } else if (held_ != "<!-") {
+  } else if (held_ == kCDataStart && receiver_.cdata_allowed()) {
+    state_ = State::kCData;
+    flush_held_as_other(out);
+  } else if (held_ != "<!-" &&
+             (held_.size() >= kCDataStart.size() || !kCDataStart.starts_with(held_))) {
     state_ = c == '>' ? State::kData : State::kBogus;
     flush_held_as_other(out);
   }
+  return pos;
+}
+
+// Up to "]]>".
+size_t HtmlScanner::cdata(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t start = pos;
+  for (; pos < bytes.size(); ++pos) {
+    comment_tail_ += bytes[pos];
+    if (comment_tail_.size() > 3) comment_tail_.erase(0, 1);
+    if (comment_tail_ == "]]>") {
+      ++pos;
+      state_ = State::kData;
+      comment_tail_.clear();
+      break;
+    }
+  }
+  receiver_.other(bytes.substr(start, pos - start), out);
   return pos;
 }
 
@@ -190,16 +214,22 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
           ? bytes.size()
           : std::min(bytes.size(), start + (kTagLimit + 1 - held_.size()));
   bool ended = false;
-  for (; pos < limit && !ended; ++pos)
+  char before_end = last_tag_byte_;
+  for (; pos < limit && !ended; ++pos) {
+    if (pos > start) before_end = bytes[pos - 1];
     ended =
         tag_byte(static_cast<unsigned char>(bytes[pos]), held_.size() + (pos - start));
+  }
+  if (pos > start) last_tag_byte_ = bytes[pos - 1];
   const std::string_view taken = bytes.substr(start, pos - start);
   if (state_ == State::kLongTag) {
     receiver_.other(taken, out);
     if (ended) {
-      state_ = State::kData;
-      spans_.name_end = 0;
-      spans_.attributes.clear();  // parts of no tag that is sent
+      // Its bytes went out as they came: the receiver learns its name.
+      tag_.raw = {};
+      tag_.attributes.clear();
+      tag_.self_closing = !tag_.end && before_end == '/' && part_ != TagPart::kUnquoted;
+      deliver_tag(out);
     } else if (spans_.attributes.size() > 1) {
       // Only the attribute under way matters: memory stays bounded
       // however many attributes the tag has.
@@ -212,7 +242,14 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
     send_tag(held_, out);
     held_.clear();
   } else if (held_.size() > kTagLimit) {
-    flush_held_as_other(out);  // too long to hold: streamed as it comes
+    // Too long to hold: streamed as it comes, its name kept (a name
+    // longer than the limit is no element's).
+    const size_t name_begin = tag_.end ? 2 : 1;
+    tag_.name.clear();
+    if (spans_.name_end > name_begin)
+      for (size_t i = name_begin; i < spans_.name_end; ++i)
+        tag_.name += ascii::lower(held_[i]);
+    flush_held_as_other(out);
     state_ = State::kLongTag;
   }
   return pos;
@@ -300,8 +337,9 @@ bool HtmlScanner::quoted_value_byte(unsigned char c, size_t at) {
 bool HtmlScanner::unquoted_value_byte(unsigned char c, size_t at) {
   if (!is_html_space(c) && c != '>') return false;
   spans_.attributes.back().value_end = at;
+  if (c == '>') return true;  // (a '/' before it was the value's: no self-closing)
   part_ = TagPart::kBeforeAttribute;
-  return c == '>';
+  return false;
 }
 
 // Sends the tag whose bytes are `raw`, with its parts where spans_ says,
@@ -323,17 +361,26 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
     }
     tag_.attributes.push_back({raw.substr(a.name_begin, name_end - a.name_begin), value});
   }
+  tag_.self_closing =
+      !tag_.end && raw.size() > 3 && raw.ends_with("/>") && part_ != TagPart::kUnquoted;
+  deliver_tag(out);
+}
+
+// Hands tag_ to the receiver and enters what follows it.
+void HtmlScanner::deliver_tag(ByteBuffer& out) {
   tag_.flags = element_flags(tag_.name);
-  receiver_.tag(tag_, out);
+  const bool html_element = receiver_.tag(tag_, out) && !tag_.end;
   state_ = State::kData;
-  if (!tag_.end && tag_.name == "script") {
+  if (!html_element) {
+    // Its content is read as any other.
+  } else if (tag_.name == "script") {
     state_ = State::kScriptData;
     script_escape_ = ScriptEscape::kNone;
     script_tail_.clear();
-  } else if (!tag_.end && (tag_.flags & kRawText)) {
+  } else if (tag_.flags & kRawText) {
     state_ = State::kRawText;
     raw_element_ = tag_.name;
-  } else if (!tag_.end && tag_.name == "plaintext") {
+  } else if (tag_.name == "plaintext") {
     state_ = State::kPlainText;
   }
   spans_.name_end = 0;

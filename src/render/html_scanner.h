@@ -30,10 +30,13 @@ struct HtmlTag {
     std::string_view name;   // as written
     std::string_view value;  // without its quotes; empty when there is none
   };
-  std::string_view raw;  // from '<' to '>'
-  std::string name;      // in lower case, without '/'
-  bool end = false;      // an end tag
-  uint8_t flags = 0;     // element_flags(name)
+  // From '<' to '>'; empty for a tag too long to hold, whose bytes went
+  // out as other bytes (its name and self_closing are still set).
+  std::string_view raw;
+  std::string name;           // in lower case, without '/'
+  bool end = false;           // an end tag
+  bool self_closing = false;  // ends in "/>": <circle r="1"/>, not <a href=x/>
+  uint16_t flags = 0;         // element_flags(name)
   std::vector<Attribute> attributes;
 
   // The value of the attribute named `name` (in any case), or nullptr.
@@ -48,8 +51,15 @@ class HtmlReceiver {
   // `lt_follows`: the byte after `bytes` is a '<', so that an ISCII run
   // at their end ends there; else more text may follow.
   virtual void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) = 0;
-  virtual void tag(const HtmlTag& tag, ByteBuffer& out) = 0;
+  // Returns whether a start tag made an HTML element, whose content the
+  // tokenizer then reads as its name says (raw text, script data, plain
+  // text); a parser ignores a TITLE in a SELECT, and a STYLE in SVG is an
+  // SVG element.
+  virtual bool tag(const HtmlTag& tag, ByteBuffer& out) = 0;
   virtual void other(std::string_view bytes, ByteBuffer& out) = 0;
+  // Whether a "<![CDATA[" here begins a CDATA section, which ends at
+  // "]]>" (in SVG and MathML), rather than bogus markup ending at '>'.
+  virtual bool cdata_allowed() const { return false; }
 };
 
 class HtmlScanner {
@@ -79,6 +89,7 @@ class HtmlScanner {
     kLongTag,     // inside a tag too long to hold
     kMarkup,      // after "<!"
     kComment,     // inside "<!-- ... -->"
+    kCData,       // inside "<![CDATA[ ... ]]>"
     kBogus,       // inside other markup, up to '>'
     kRawText,     // inside a raw text element, up to its end tag
     kScriptData,  // inside SCRIPT, up to its end tag outside double escapes
@@ -113,6 +124,7 @@ class HtmlScanner {
   size_t end_tag_open(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t markup(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t comment(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t cdata(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t bogus(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t tag(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t raw_text(std::string_view bytes, size_t pos, ByteBuffer& out);
@@ -134,6 +146,7 @@ class HtmlScanner {
   size_t start_tag_name(std::string_view bytes, size_t pos, bool end_tag);
   void begin_tag(bool end_tag);
   void send_tag(std::string_view raw, ByteBuffer& out);
+  void deliver_tag(ByteBuffer& out);
   void flush_held_as_other(ByteBuffer& out);
 
   HtmlReceiver& receiver_;
@@ -149,7 +162,8 @@ class HtmlScanner {
   std::string script_tail_;
   TagSpans spans_;
   HtmlTag tag_;
-  std::string comment_tail_;  // the last bytes of the comment
+  char last_tag_byte_ = 0;    // the last byte taken into a tag
+  std::string comment_tail_;  // the last bytes of the comment or CDATA
   size_t comment_length_ = 0;
 };
 

@@ -16,16 +16,20 @@ class Recorder : public HtmlReceiver {
     lt_promised = lt_follows;
   }
   void other(std::string_view bytes, ByteBuffer&) override { add('O', bytes); }
-  void tag(const HtmlTag& tag, ByteBuffer&) override {
-    EXPECT_EQ(tag.raw[0], '<');
+  bool tag(const HtmlTag& tag, ByteBuffer&) override {
+    EXPECT_TRUE(tag.raw.empty() || tag.raw[0] == '<');
     lt_promised = false;
-    std::string shown = (tag.end ? "/" : "") + tag.name;
+    std::string shown = (tag.end ? "/" : "") + tag.name + (tag.self_closing ? "/" : "");
     for (const HtmlTag::Attribute& a : tag.attributes)
       shown += "|" + std::string(a.name) + "=" + std::string(a.value);
     log += "G[" + shown + "]";
     raw += tag.raw;
     last = 'G';
+    return html_elements;
   }
+  bool cdata_allowed() const override { return foreign; }
+  bool html_elements = true;  // what tag() says of start tags
+  bool foreign = false;       // what cdata_allowed() says
   std::string log, raw;
 
  private:
@@ -97,7 +101,7 @@ TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
       log += std::string(bytes) + (lt_follows ? "<|" : "|");
     }
     void other(std::string_view, ByteBuffer&) override {}
-    void tag(const HtmlTag&, ByteBuffer&) override {}
+    bool tag(const HtmlTag&, ByteBuffer&) override { return true; }
     std::string log;
   } texts;
   HtmlScanner scanner(texts);

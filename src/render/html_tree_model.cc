@@ -1,0 +1,619 @@
+#include "render/html_tree_model.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "io/ascii.h"
+#include "render/html_elements.h"
+
+namespace sulvaro {
+namespace {
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+
+bool is_heading(std::string_view name) {
+  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+}
+
+// Table tags that end a SELECT in a table, which is read again.
+bool ends_select_in_table(std::string_view name) {
+  return name == "caption" || name == "table" || name == "tbody" || name == "tfoot" ||
+         name == "thead" || name == "tr" || name == "td" || name == "th";
+}
+
+// Start tags that end a column group, a caption or a cell, and are read
+// again by the table around it.
+bool is_table_part(std::string_view name) {
+  return name == "caption" || name == "col" || name == "colgroup" || name == "tbody" ||
+         name == "td" || name == "tfoot" || name == "th" || name == "thead" ||
+         name == "tr";
+}
+
+// Start tags after which a FRAMESET start tag is ignored (they set the
+// tree builder's "frameset-ok" flag to "not ok").
+bool ends_frameset_ok(std::string_view name) {
+  for (std::string_view n :
+       {"body",    "pre",    "listing", "li",   "dd",       "dt",    "button", "applet",
+        "marquee", "object", "table",   "area", "br",       "embed", "img",    "image",
+        "keygen",  "wbr",    "input",   "hr",   "textarea", "xmp",   "iframe", "select"})
+    if (name == n) return true;
+  return false;
+}
+
+bool is_hidden_input(const HtmlTag& tag) {
+  const HtmlTag::Attribute* type = tag.attribute("type");
+  return type != nullptr && ascii::equal_ignoring_case(type->value, "hidden");
+}
+
+// A FONT start tag with one of these ends SVG and MathML content.
+bool font_leaves_foreign(const HtmlTag& tag) {
+  return tag.attribute("color") != nullptr || tag.attribute("face") != nullptr ||
+         tag.attribute("size") != nullptr;
+}
+
+}  // namespace
+
+void HtmlTreeModel::reset() {
+  open_.clear();
+  formatting_.clear();
+  next_id_ = 1;
+  lost_ = 0;
+  reopen_unsure_ = false;
+  frameset_ok_ = true;
+  frameset_ = false;
+  place_ = Place::kBody;
+}
+
+// ---- Answers ----
+
+// The tree builder's "special" elements, and the ends of its default
+// scope: HTML elements by their flags, and the integration points of SVG
+// and MathML.
+bool HtmlTreeModel::is_special(const Element& e) {
+  return e.ns == Namespace::kHtml ? (e.flags & kSpecial) != 0
+                                  : e.integration != Integration::kNone;
+}
+
+bool HtmlTreeModel::ends_scope(const Element& e) {
+  return e.ns == Namespace::kHtml ? (e.flags & kScopeBoundary) != 0
+                                  : e.integration != Integration::kNone;
+}
+
+HtmlTreeModel::Mode HtmlTreeModel::mode(size_t* at) const {
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    if (e.ns != Namespace::kHtml) continue;
+    Mode found;
+    if (e.flags & kTableText) {
+      found = Mode::kTable;
+    } else if (e.name == "td" || e.name == "th") {
+      found = Mode::kCell;
+    } else if (e.name == "caption") {
+      found = Mode::kCaption;
+    } else if (e.name == "colgroup") {
+      found = Mode::kColumnGroup;
+    } else if (e.name == "select") {
+      found = Mode::kSelect;
+    } else if (e.name == "template") {
+      found = Mode::kTemplate;
+    } else {
+      continue;
+    }
+    if (at != nullptr) *at = i;
+    return found;
+  }
+  if (at != nullptr) *at = kNotFound;
+  return Mode::kBody;
+}
+
+void HtmlTreeModel::update_place() {
+  place_ = Place::kBody;
+  if (frameset_ || lost_ != 0) {
+    place_ = Place::kNone;
+    return;
+  }
+  if (open_.empty()) return;
+  const Element& current = open_.back();
+  if (current.ns != Namespace::kHtml && current.integration != Integration::kHtml &&
+      current.integration != Integration::kMathText) {
+    place_ = Place::kNone;
+    return;
+  }
+  for (const Element& e : open_)
+    if (e.ns == Namespace::kHtml && (e.name == "select" || e.name == "template")) {
+      place_ = Place::kNone;
+      return;
+    }
+  if (current.ns == Namespace::kHtml && (current.flags & kTableText))
+    place_ = Place::kTable;
+}
+
+bool HtmlTreeModel::reopen_pending() const {
+  return reopen_unsure_ || (!formatting_.empty() && formatting_.back().id != 0 &&
+                            index_of(formatting_.back().id) == kNotFound);
+}
+
+bool HtmlTreeModel::hidden_field_fits() const {
+  if (place_ == Place::kNone) return false;
+  const Mode m = mode();
+  // In a table an INPUT of type hidden goes into it as it stands.
+  return m == Mode::kTable || m == Mode::kColumnGroup || !reopen_pending();
+}
+
+bool HtmlTreeModel::start_tag_reopens(std::string_view name, uint16_t flags) const {
+  if (place_ == Place::kNone || in_foreign_content() || (flags & kNoReopen)) return false;
+  const Mode m = mode();
+  return m == Mode::kBody || m == Mode::kCell || m == Mode::kCaption ||
+         (m == Mode::kTable && !is_table_part(name) && name != "table" &&
+          name != "form" && name != "input" && name != "style" && name != "script");
+}
+
+size_t HtmlTreeModel::index_of(uint32_t id) const {
+  for (size_t i = open_.size(); i-- > 0;)
+    if (open_[i].id == id) return i;
+  return kNotFound;
+}
+
+// The innermost open HTML element named `name` (any heading for a
+// heading) in the default scope, or kNotFound.
+size_t HtmlTreeModel::find_in_scope(std::string_view name) const {
+  const bool heading = is_heading(name);
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    if (e.ns == Namespace::kHtml && (e.name == name || (heading && is_heading(e.name))))
+      return i;
+    if (ends_scope(e)) return kNotFound;
+  }
+  return kNotFound;
+}
+
+// The innermost open HTML element named `name` within the innermost table
+// (or template), or kNotFound.
+size_t HtmlTreeModel::find_in_table_scope(std::string_view name) const {
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    if (e.ns != Namespace::kHtml) continue;
+    if (e.name == name) return i;
+    if (e.name == "table" || e.name == "template") return kNotFound;
+  }
+  return kNotFound;
+}
+
+// ---- Changes ----
+
+void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
+                         Integration integration) {
+  if (open_.size() >= kMaxOpenElements) {
+    ++lost_;
+    return;
+  }
+  open_.push_back({std::string(name), flags, ns, integration, next_id_++});
+}
+
+void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags) {
+  push(name, flags);
+  if (lost_ != 0) return;
+  if (formatting_.size() >= kMaxFormattingElements)
+    formatting_.erase(formatting_.begin());
+  formatting_.push_back({std::string(name), open_.back().id});
+}
+
+void HtmlTreeModel::pop_to(size_t index) {
+  if (index >= open_.size()) return;
+  const bool marker = std::any_of(
+      open_.begin() + index, open_.end(),
+      [](const Element& e) { return e.ns == Namespace::kHtml && (e.flags & kMarker); });
+  open_.erase(open_.begin() + index, open_.end());
+  if (marker) clear_formatting_to_marker();
+}
+
+void HtmlTreeModel::clear_formatting_to_marker() {
+  while (!formatting_.empty()) {
+    const bool marker = formatting_.back().id == 0;
+    formatting_.pop_back();
+    if (marker) break;
+  }
+}
+
+// The tree builder's "reconstruct the active formatting elements": the
+// formatting elements that an element's end closed are made again.
+void HtmlTreeModel::reopen_formatting() {
+  reopen_unsure_ = false;
+  size_t i = formatting_.size();
+  while (i > 0 && formatting_[i - 1].id != 0 &&
+         index_of(formatting_[i - 1].id) == kNotFound)
+    --i;
+  for (; i < formatting_.size(); ++i) {
+    push(formatting_[i].name, element_flags(formatting_[i].name));
+    if (lost_ != 0) return;
+    formatting_[i].id = open_.back().id;
+  }
+}
+
+void HtmlTreeModel::text(bool filled) {
+  if (frameset_ || lost_ != 0) return;
+  if (filled) {
+    frameset_ok_ = false;
+    if (!open_.empty() && open_.back().ns == Namespace::kHtml &&
+        open_.back().name == "colgroup") {
+      open_.pop_back();  // the column group ends; the table takes the text
+      update_place();
+    }
+  }
+  // Text re-opens formatting elements where the body's rules take it: not
+  // blanks in a column group or straight inside a table.
+  if (place_ == Place::kNone || mode() == Mode::kColumnGroup ||
+      (place_ == Place::kTable && !filled))
+    return;
+  reopen_formatting();
+  update_place();
+}
+
+bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
+  const uint16_t flags = name.size() == tag.name.size() ? tag.flags : element_flags(name);
+  if (frameset_) return name == "noframes";
+  if (ends_frameset_ok(name) && !(name == "input" && is_hidden_input(tag)))
+    frameset_ok_ = false;
+  if (in_foreign_content() && !html_rules_for_start_tag(name)) {
+    if (!((flags & kLeavesForeign) || (name == "font" && font_leaves_foreign(tag)))) {
+      foreign_start_tag(tag, name);
+      update_place();
+      return false;
+    }
+    // The tag ends the foreign content and is read again as HTML.
+    while (in_foreign_content() && open_.back().integration != Integration::kHtml &&
+           open_.back().integration != Integration::kMathText)
+      open_.pop_back();
+  }
+  const bool html = html_start_tag(tag, name, flags);
+  update_place();
+  return html;
+}
+
+bool HtmlTreeModel::html_rules_for_start_tag(std::string_view name) const {
+  switch (open_.back().integration) {
+    case Integration::kHtml: return true;
+    case Integration::kMathText: return name != "mglyph" && name != "malignmark";
+    case Integration::kAnnotationXml: return name == "svg";
+    case Integration::kNone: return false;
+  }
+  return false;
+}
+
+void HtmlTreeModel::foreign_start_tag(const HtmlTag& tag, std::string_view name) {
+  if (tag.self_closing) return;
+  const Namespace ns = open_.back().ns;
+  Integration integration = Integration::kNone;
+  if (ns == Namespace::kSvg) {
+    if (name == "foreignobject" || name == "desc" || name == "title")
+      integration = Integration::kHtml;
+  } else if (name == "mi" || name == "mo" || name == "mn" || name == "ms" ||
+             name == "mtext") {
+    integration = Integration::kMathText;
+  } else if (name == "annotation-xml") {
+    const HtmlTag::Attribute* encoding = tag.attribute("encoding");
+    const bool for_html =
+        encoding != nullptr &&
+        (ascii::equal_ignoring_case(encoding->value, "text/html") ||
+         ascii::equal_ignoring_case(encoding->value, "application/xhtml+xml"));
+    integration = for_html ? Integration::kHtml : Integration::kAnnotationXml;
+  }
+  push(name, 0, ns, integration);
+}
+
+// A start tag read by the HTML rules of the insertion mode.
+bool HtmlTreeModel::html_start_tag(const HtmlTag& tag, std::string_view name,
+                                   uint16_t flags) {
+  size_t at;
+  switch (mode(&at)) {
+    case Mode::kSelect: return select_start_tag(tag, name, flags);
+    case Mode::kColumnGroup:
+      if (name == "col") return true;
+      if (name == "template" || open_.back().name != "colgroup")
+        return body_start_tag(tag, name, flags);
+      open_.pop_back();  // the column group ends; the table reads the tag
+      return html_start_tag(tag, name, flags);
+    case Mode::kTable: return table_start_tag(tag, name, flags);
+    case Mode::kCell:
+    case Mode::kCaption:
+      if (is_table_part(name)) {
+        pop_to(at);  // the cell or caption ends; the table reads the tag
+        return html_start_tag(tag, name, flags);
+      }
+      return body_start_tag(tag, name, flags);
+    case Mode::kBody:
+    case Mode::kTemplate: return body_start_tag(tag, name, flags);
+  }
+  return true;
+}
+
+bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
+                                   uint16_t flags) {
+  if (name == "frameset") {
+    if (frameset_ok_) frameset_ = true;
+    return true;
+  }
+  if (name == "html" || name == "body" || name == "head" || name == "frame" ||
+      is_table_part(name))
+    return false;  // ignored in the body
+  if (flags & kClosesP) close_implied(name);
+  if (!(flags & kNoReopen)) {
+    if (name == "a") {
+      // An A still open among the formatting elements is closed first.
+      for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;)
+        if (formatting_[i].name == "a") {
+          formatting_end_tag("a");
+          break;
+        }
+    }
+    reopen_formatting();
+    if (name == "nobr" && find_in_scope("nobr") != kNotFound) {
+      formatting_end_tag("nobr");  // an open NOBR is closed first
+      reopen_formatting();
+    }
+  }
+  if (name == "svg" || name == "math") {
+    if (!tag.self_closing)
+      push(name, 0, name == "svg" ? Namespace::kSvg : Namespace::kMathMl);
+  } else if (flags & kFormatting) {
+    push_formatting(name, flags);
+  } else if (name == "option" || name == "optgroup") {
+    if (!open_.empty() && open_.back().name == "option") open_.pop_back();
+    push(name, flags);
+  } else if (!(flags & kVoid)) {
+    push(name, flags);
+    if (flags & kMarker) formatting_.push_back({std::string(), 0});
+  }
+  return true;
+}
+
+// Pops the elements above the innermost open table part named one of
+// `names` (within a template), and says where it is, or kNotFound.
+size_t HtmlTreeModel::clear_back_to(std::initializer_list<std::string_view> names) {
+  for (size_t i = open_.size(); i-- > 0;) {
+    if (open_[i].ns != Namespace::kHtml) continue;
+    const bool found =
+        std::find(names.begin(), names.end(), open_[i].name) != names.end();
+    if (found || open_[i].name == "template") {
+      pop_above(i);
+      return found ? i : kNotFound;
+    }
+  }
+  return kNotFound;
+}
+
+// What a start tag closes first: an open P (in "button scope"), a list
+// item before another, a heading before another.  The formatting
+// elements inside them stay to be re-opened.
+void HtmlTreeModel::close_implied(std::string_view name) {
+  if (name == "li" || name == "dd" || name == "dt") {
+    for (size_t i = open_.size(); i-- > 0;) {
+      const Element& e = open_[i];
+      const bool item =
+          e.ns == Namespace::kHtml &&
+          (name == "li" ? e.name == "li" : e.name == "dd" || e.name == "dt");
+      if (item) {
+        pop_to(i);
+        break;
+      }
+      if (is_special(e) && e.name != "address" && e.name != "div" && e.name != "p") break;
+    }
+  }
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    if (e.ns == Namespace::kHtml && e.name == "p") {
+      // A TABLE closes it unless the page is in quirks mode (no or an old
+      // doctype), which is not followed here: the P stays open, and
+      // whether its formatting elements wait to be re-opened is unsure.
+      if (name == "table") {
+        reopen_unsure_ = i + 1 < open_.size();
+        break;
+      }
+      pop_to(i);
+      break;
+    }
+    if (ends_scope(e) || (e.ns == Namespace::kHtml && e.name == "button")) break;
+  }
+  if (is_heading(name) && !open_.empty() && open_.back().ns == Namespace::kHtml &&
+      is_heading(open_.back().name))
+    open_.pop_back();
+}
+
+bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
+                                    uint16_t flags) {
+  if (name == "caption" || name == "colgroup" || name == "tbody" || name == "thead" ||
+      name == "tfoot") {
+    clear_back_to({"table"});
+    push(name, flags);
+    if (flags & kMarker) formatting_.push_back({std::string(), 0});
+    return true;
+  }
+  if (name == "col") {
+    clear_back_to({"table"});
+    push("colgroup", element_flags("colgroup"));  // implied
+    return true;
+  }
+  if (name == "tr" || name == "td" || name == "th") {
+    const bool cell = name != "tr";
+    const size_t part = cell ? clear_back_to({"tr", "tbody", "thead", "tfoot", "table"})
+                             : clear_back_to({"tbody", "thead", "tfoot", "table"});
+    const std::string_view around = part == kNotFound ? "" : open_[part].name;
+    if (around == "table") push("tbody", element_flags("tbody"));  // implied
+    if (cell && around != "tr" && !around.empty()) push("tr", element_flags("tr"));
+    push(name, flags);
+    if (cell) formatting_.push_back({std::string(), 0});
+    return true;
+  }
+  if (name == "table") {
+    pop_to(find_in_table_scope("table"));  // the open table ends
+    return html_start_tag(tag, name, flags);
+  }
+  if (name == "style" || name == "script" || name == "template") {
+    push(name, flags);
+    return true;
+  }
+  if ((name == "input" && is_hidden_input(tag)) || name == "form") return true;
+  return body_start_tag(tag, name, flags);  // moved out in front of the table
+}
+
+// Whether the SELECT open at `select` stands in a table.
+bool HtmlTreeModel::select_in_table(size_t select) const {
+  return std::any_of(open_.begin(), open_.begin() + select, [](const Element& e) {
+    return e.ns == Namespace::kHtml && (e.flags & (kTableText | kCell));
+  });
+}
+
+bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
+                                     uint16_t flags) {
+  size_t select;
+  mode(&select);
+  if (name == "option" || name == "optgroup") {
+    if (open_.back().name == "option") open_.pop_back();
+    if (name == "optgroup" && open_.back().name == "optgroup") open_.pop_back();
+    push(name, flags);
+    return true;
+  }
+  if (name == "script" || name == "template") {
+    push(name, flags);
+    return true;
+  }
+  if (name == "select" || name == "input" || name == "keygen" || name == "textarea" ||
+      (select_in_table(select) && ends_select_in_table(name))) {
+    pop_to(select);  // the select ends
+    return name == "select" ? true : html_start_tag(tag, name, flags);
+  }
+  return false;  // ignored
+}
+
+void HtmlTreeModel::end_tag(std::string_view name) {
+  if (frameset_) return;
+  if (lost_ != 0) {
+    --lost_;  // a page nested too deep: its deepest element ends
+    update_place();
+    return;
+  }
+  if (in_foreign_content()) {
+    foreign_end_tag(name);
+  } else {
+    html_end_tag(name, element_flags(name));
+  }
+  update_place();
+}
+
+// An end tag in SVG or MathML closes the innermost foreign element of its
+// name, up to the first HTML element, where the HTML rules take it.
+void HtmlTreeModel::foreign_end_tag(std::string_view name) {
+  for (size_t i = open_.size(); i-- > 0;) {
+    if (open_[i].name == name) return pop_to(i);
+    if (i > 0 && open_[i - 1].ns == Namespace::kHtml)
+      return html_end_tag(name, element_flags(name));
+  }
+}
+
+void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
+  size_t at;
+  const Mode m = mode(&at);
+  if (m == Mode::kSelect) {
+    if (name == "option" && open_.back().name == "option") {
+      open_.pop_back();
+    } else if (name == "optgroup") {
+      if (open_.back().name == "option" && open_.size() >= 2 &&
+          open_[open_.size() - 2].name == "optgroup")
+        open_.pop_back();
+      if (open_.back().name == "optgroup") open_.pop_back();
+    } else if (name == "select") {
+      pop_to(at);
+    } else if (select_in_table(at) && ends_select_in_table(name) &&
+               find_in_table_scope(name) != kNotFound) {
+      pop_to(at);
+      html_end_tag(name, flags);
+    }
+    return;
+  }
+  if (m == Mode::kColumnGroup && name != "colgroup" && name != "col" &&
+      open_.back().name == "colgroup") {
+    open_.pop_back();
+    return html_end_tag(name, flags);
+  }
+  if (name == "body" || name == "html") return;
+  if (name == "br") return reopen_formatting();
+  if (flags & (kTableText | kCell) || name == "colgroup")
+    return pop_to(find_in_table_scope(name));
+  if (name == "template") {
+    for (size_t i = open_.size(); i-- > 0;)
+      if (open_[i].ns == Namespace::kHtml && open_[i].name == "template")
+        return pop_to(i);
+    return;
+  }
+  if (flags & kFormatting) return formatting_end_tag(name);
+  if (name == "form") {
+    // The form element alone leaves the open elements: what it holds
+    // stays open.
+    const size_t form = find_in_scope(name);
+    if (form != kNotFound) open_.erase(open_.begin() + form);
+    return;
+  }
+  if (flags & kScopeEnd) return pop_to(find_in_scope(name));
+  other_end_tag(name);
+}
+
+// An end tag of another name: it closes the innermost element of its name
+// unless a "special" element stands in between.
+void HtmlTreeModel::other_end_tag(std::string_view name) {
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    if (e.ns == Namespace::kHtml && e.name == name) return pop_to(i);
+    if (is_special(e)) return;
+  }
+}
+
+// The adoption agency's effect on the open elements: the formatting
+// element ends; where "special" elements were opened inside it, they stay
+// open (with copies of the formatting elements between) and only what is
+// inside the innermost of them ends.
+void HtmlTreeModel::formatting_end_tag(std::string_view name) {
+  for (int round = 0; round < 8; ++round) {
+    size_t entry = formatting_.size();
+    while (entry > 0 && formatting_[entry - 1].id != 0 &&
+           formatting_[entry - 1].name != name)
+      --entry;
+    if (entry == 0 || formatting_[entry - 1].id == 0) {
+      if (round == 0) other_end_tag(name);
+      return;
+    }
+    --entry;
+    const size_t element = index_of(formatting_[entry].id);
+    if (element == kNotFound) {
+      formatting_.erase(formatting_.begin() + entry);
+      return;
+    }
+    if (std::any_of(open_.begin() + element + 1, open_.end(), ends_scope))
+      return;  // not in scope: ignored
+    const auto special =
+        std::find_if(open_.begin() + element + 1, open_.end(), is_special);
+    const size_t furthest = special == open_.end() ? kNotFound : special - open_.begin();
+    if (furthest == kNotFound) {
+      pop_to(element);
+      formatting_.erase(formatting_.begin() + entry);
+      return;
+    }
+    // Elements between that are not formatting elements end; the
+    // formatting element goes on inside the furthest block.
+    Element moved = open_[element];
+    moved.id = next_id_++;
+    formatting_[entry].id = moved.id;
+    std::vector<Element> kept(open_.begin(), open_.begin() + element);
+    for (size_t i = element + 1; i < furthest; ++i) {
+      const uint32_t id = open_[i].id;
+      if (std::any_of(formatting_.begin(), formatting_.end(),
+                      [id](const Formatting& f) { return f.id == id; }))
+        kept.push_back(open_[i]);
+    }
+    kept.push_back(open_[furthest]);
+    kept.push_back(moved);
+    kept.insert(kept.end(), open_.begin() + furthest + 1, open_.end());
+    open_ = std::move(kept);
+  }
+}
+
+}  // namespace sulvaro

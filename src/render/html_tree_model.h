@@ -1,0 +1,158 @@
+// The open elements of a page as the HTML5 tree builder keeps them, as
+// far as the HTML-aware mode needs them to add FONT elements and hidden
+// fields that a parser cannot move or let change the page's tree:
+//
+//   - where text goes (place()): into the current element, where a FONT
+//     element may wrap it; straight into a table, where the parser moves
+//     it out in front of the table with the blanks before it (a FONT
+//     element moves with it, if it begins before those blanks); or where
+//     no FONT element may stand: SVG and MathML outside their HTML
+//     integration points (a FONT start tag with a FACE ends SVG there),
+//     SELECT and its options (the parser drops the tag; an OPTION outside
+//     a SELECT is an element like any other), templates, and frameset
+//     pages (no body);
+//   - whether the next text re-opens formatting elements that an element
+//     closed (<P><B>x</P>: a B is made again for the next text), where an
+//     INPUT element would re-open them around itself;
+//   - whether the tokenizer reads a start tag's content as raw text (a
+//     STYLE in SVG or an ignored TITLE in SELECT is not) and whether a
+//     CDATA section may begin (in SVG and MathML only).
+//
+//   HtmlTreeModel model;
+//   model.start_tag(table_tag);      // <TABLE>
+//   model.place() == HtmlTreeModel::Place::kTable
+//   model.start_tag(td_tag);         // <TD>: tbody and tr implied
+//   model.place() == HtmlTreeModel::Place::kBody
+//
+// It follows the tree builder's insertion modes for tables, cells,
+// captions, column groups, SELECT, templates, frames and foreign content,
+// its scopes for end tags, and the adoption agency's effect on the open
+// elements; it leaves out what cannot change these answers (implied end
+// tags of paragraphs and list items, the head).  Memory is bounded: at
+// most kMaxOpenElements elements are followed; a page nested deeper gets
+// no more FONT elements.
+#ifndef SULVARO_RENDER_HTML_TREE_MODEL_H_
+#define SULVARO_RENDER_HTML_TREE_MODEL_H_
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/html_scanner.h"
+
+namespace sulvaro {
+
+class HtmlTreeModel {
+ public:
+  static constexpr size_t kMaxOpenElements = 1024;
+  static constexpr size_t kMaxFormattingElements = 64;
+
+  enum class Place : uint8_t {
+    kBody,   // into the current element: a FONT element may wrap text
+    kTable,  // straight into a table: moved out in front of it, with the
+             // blanks that begin it
+    kNone,   // no FONT element may stand here
+  };
+
+  // A start tag named `name` (the tag's own name, or the one it is
+  // rewritten to).  Returns whether it made an HTML element, whose
+  // content the tokenizer then reads as its kind says (raw text, script
+  // data, plain text).
+  bool start_tag(const HtmlTag& tag, std::string_view name);
+  void end_tag(std::string_view name);
+  // Text begins, or goes on with a byte that is not a blank (`filled`).
+  void text(bool filled);
+
+  Place place() const { return place_; }
+  // Whether the tokenizer is in SVG or MathML content (CDATA sections).
+  bool in_foreign_content() const {
+    return !open_.empty() && open_.back().ns != Namespace::kHtml;
+  }
+  // Whether an INPUT element here would change the tree beyond itself
+  // (re-open formatting elements that no text has re-opened yet), and
+  // whether the start tag `name` would re-open them anyway.
+  bool hidden_field_fits() const;
+  bool start_tag_reopens(std::string_view name, uint16_t flags) const;
+
+  void reset();
+
+ private:
+  enum class Namespace : uint8_t { kHtml, kSvg, kMathMl };
+  // What text and start tags in a foreign element are, to the tree builder.
+  enum class Integration : uint8_t {
+    kNone,
+    kHtml,           // SVG foreignObject, desc, title; annotation-xml for HTML
+    kMathText,       // MathML mi, mo, mn, ms, mtext
+    kAnnotationXml,  // annotation-xml for other content: <svg> stays SVG
+  };
+  // The insertion mode, as far as it matters here.
+  enum class Mode : uint8_t {
+    kBody,
+    kTable,
+    kColumnGroup,
+    kCell,
+    kCaption,
+    kSelect,
+    kTemplate
+  };
+
+  struct Element {
+    std::string name;
+    uint16_t flags;  // element_flags() of an HTML element
+    Namespace ns;
+    Integration integration;
+    uint32_t id;
+  };
+  struct Formatting {
+    std::string name;
+    uint32_t id;  // of its element; 0 for a marker
+  };
+
+  bool html_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  bool body_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  bool table_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  bool select_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  bool select_in_table(size_t select) const;
+  void foreign_start_tag(const HtmlTag& tag, std::string_view name);
+  void close_implied(std::string_view name);
+  bool html_rules_for_start_tag(std::string_view name) const;
+  void html_end_tag(std::string_view name, uint16_t flags);
+  void foreign_end_tag(std::string_view name);
+  void formatting_end_tag(std::string_view name);
+  void other_end_tag(std::string_view name);
+
+  void push(std::string_view name, uint16_t flags, Namespace ns = Namespace::kHtml,
+            Integration integration = Integration::kNone);
+  void push_formatting(std::string_view name, uint16_t flags);
+  void pop_to(size_t index);  // pops open_[index] and all above it
+  void pop_above(size_t index) { pop_to(index + 1); }
+  void reopen_formatting();
+  bool reopen_pending() const;
+  void clear_formatting_to_marker();
+
+  Mode mode(size_t* at = nullptr) const;
+  size_t find_in_scope(std::string_view name) const;
+  size_t find_in_table_scope(std::string_view name) const;
+  size_t clear_back_to(std::initializer_list<std::string_view> names);
+  static bool is_special(const Element& e);
+  static bool ends_scope(const Element& e);
+  size_t index_of(uint32_t id) const;
+  void update_place();
+
+  std::vector<Element> open_;
+  std::vector<Formatting> formatting_;
+  uint32_t next_id_ = 1;
+  size_t lost_ = 0;  // elements not followed: deeper than the limit
+  // Whether formatting elements may wait to be re-opened where the model
+  // cannot tell (a TABLE in a P closes it in standards mode only).
+  bool reopen_unsure_ = false;
+  bool frameset_ok_ = true;  // a FRAMESET start tag would replace the body
+  bool frameset_ = false;
+  Place place_ = Place::kBody;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_HTML_TREE_MODEL_H_

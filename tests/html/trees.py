@@ -1,0 +1,230 @@
+"""HTML5 trees of pages before and after `sulvaro --html`, made comparable.
+
+The HTML-aware mode promises that the tree html5lib builds of its output
+is the tree of the page (its ISCII read by ICU), apart from FONT elements
+of the Indian face that wrap converted text alone, the hidden font fields
+of forms, and, with --charset, the declaration it adds.  compare() checks
+that; unwrapped() also says which converted text stands outside a FONT
+element where one may stand.
+"""
+import difflib
+import re
+import subprocess
+import unicodedata
+import html5lib
+import html5lib.constants
+import html5lib.html5parser
+
+FACE = "Noto Sans Devanagari"
+SVG = "{http://www.w3.org/2000/svg}"
+MATHML = "{http://www.w3.org/1998/Math/MathML}"
+
+# html5lib 1.1 leaves the integration points of SVG and MathML out of the
+# tree builder's "special" category, where the HTML standard (and the
+# browsers that follow it) put them: an end tag inside one closes elements
+# beyond it there.  The parser is given the standard's category.
+html5lib.html5parser.specialElements = html5lib.constants.specialElements | {
+    (html5lib.constants.namespaces["mathml"], name)
+    for name in ("mi", "mo", "mn", "ms", "mtext", "annotation-xml")} | {
+    (html5lib.constants.namespaces["svg"], name) for name in ("foreignObject", "desc", "title")}
+
+
+# html5lib 1.1 reads text in a table as table text whatever the current
+# element; the standard does so only where it is a table part, and else
+# reads it as body text moved out of the table (re-opening formatting
+# elements first, blanks too).
+def _standard_table_text(method):
+    def process(self, token):
+        if self.tree.openElements[-1].name in ("table", "tbody", "tfoot", "thead", "tr"):
+            return method(self, token)
+        self.tree.insertFromTable = True
+        getattr(self.parser.phases["inBody"], method.__name__)(token)
+        self.tree.insertFromTable = False
+    process.__name__ = method.__name__
+    return process
+
+
+# html5lib 1.1 lets an end tag of another name close an SVG or MathML
+# element of its name (</title> the SVG title); the standard closes HTML
+# elements only.
+def _standard_end_tag_other(self, token):
+    for node in self.tree.openElements[::-1]:
+        if node.name == token["name"] and node.namespace == self.tree.defaultNamespace:
+            self.tree.generateImpliedEndTags(exclude=token["name"])
+            while self.tree.openElements.pop() != node:
+                pass
+            return
+        if node.nameTuple in html5lib.html5parser.specialElements:
+            return
+
+
+html5lib.html5parser.getPhases(False)["inBody"].__dict__["endTagHandler"].default = \
+    _standard_end_tag_other
+# html5lib 1.1 puts blanks in a cell or a caption as they come; the
+# standard reads them as body text there, re-opening formatting elements.
+def _body_blanks(self, token):
+    self.parser.phases["inBody"].processSpaceCharacters(token)
+
+
+for _phase in ("inCell", "inCaption"):
+    html5lib.html5parser.getPhases(False)[_phase].processSpaceCharacters = _body_blanks
+
+# html5lib 1.1 drops a token that the body's rules give back to be read
+# again when they read it for a table (a second <BUTTON> in a table
+# closes the first and is lost); the standard reads it again.
+def _table_reads_again(process):
+    def other(self, token):
+        self.tree.insertFromTable = True
+        again = getattr(self.parser.phases["inBody"], process)(token)
+        self.tree.insertFromTable = False
+        return again
+    return other
+
+
+_in_table = html5lib.html5parser.getPhases(False)["inTable"]
+_in_table.__dict__["startTagHandler"].default = _table_reads_again("processStartTag")
+_in_table.__dict__["endTagHandler"].default = _table_reads_again("processEndTag")
+_in_table.processCharacters = _standard_table_text(_in_table.processCharacters)
+_in_table.processSpaceCharacters = _standard_table_text(_in_table.processSpaceCharacters)
+
+
+def to_iscii(unicode_bytes, keep_atr=False):
+    iscii = subprocess.run(["uconv", "-f", "utf-8", "-t", "ISCII,version=0"],
+                           input=unicode_bytes, capture_output=True, check=True).stdout
+    return iscii if keep_atr else re.sub(rb"\xef[\x40-\x4b]", b"", iscii)
+
+
+def icu_reading(iscii):
+    return subprocess.run(["uconv", "-f", "ISCII,version=0", "-t", "utf-8"],
+                          input=iscii, capture_output=True, check=True).stdout.decode()
+
+
+def nfc(text):
+    return unicodedata.normalize("NFC", text)
+
+
+def parse(text):
+    """The page's tree as html5lib builds it: minidom nodes (its etree
+    builder loses nodes when the adoption agency moves them)."""
+    return html5lib.parse(text, treebuilder="dom", namespaceHTMLElements=False)
+
+
+def tag_of(node):
+    """An element's name, "{namespace}name" outside HTML."""
+    if node.namespaceURI in (None, "http://www.w3.org/1999/xhtml"):
+        return node.tagName
+    return "{%s}%s" % (node.namespaceURI, node.tagName)
+
+
+def attributes_of(node):
+    return {a.name: a.value for a in node.attributes.values()}
+
+
+def is_added(node):
+    """A hidden font field or a charset declaration that the filter adds."""
+    tag, attributes = tag_of(node), attributes_of(node)
+    if tag == "input":
+        return (attributes.get("type", "").lower() == "hidden"
+                and attributes.get("name") == "font" and attributes.get("value") == FACE)
+    return tag == "meta" and attributes.get("charset") == "utf-8"
+
+
+def is_our_font(node):
+    return tag_of(node) == "font" and attributes_of(node) == {"face": FACE}
+
+
+def normalise(node, fonts):
+    """The children of `node` as comparable items, our FONT elements
+    unwrapped (and collected in `fonts`), added fields left out."""
+    items = []
+
+    def add_text(text):
+        if items and isinstance(items[-1], str):
+            items[-1] += text
+        else:
+            items.append(text)
+
+    for child in node.childNodes:
+        if child.nodeType == child.TEXT_NODE:
+            add_text(child.data)
+        elif child.nodeType == child.COMMENT_NODE:
+            items.append(("#comment", nfc(child.data)))
+        elif child.nodeType != child.ELEMENT_NODE:
+            continue  # the doctype
+        elif is_our_font(child):
+            fonts.append((node, child))
+            for item in normalise(child, fonts):
+                add_text(item) if isinstance(item, str) else items.append(item)
+        elif not is_added(child):
+            attributes = tuple(sorted((nfc(k), nfc(v)) for k, v in attributes_of(child).items()))
+            items.append((nfc(tag_of(child)), attributes, tuple(normalise(child, fonts))))
+    return [nfc(item) if isinstance(item, str) else item for item in items]
+
+
+def lines(items, depth=0):
+    """Normalised items as indented lines, one a node."""
+    out = []
+    for item in items:
+        if isinstance(item, str):
+            out.append("  " * depth + repr(item))
+        elif item[0] == "#comment":
+            out.append("  " * depth + "<!--" + repr(item[1]) + "-->")
+        else:
+            tag, attributes, children = item
+            out.append("  " * depth + f"<{tag}{''.join(f' {k}={v!r}' for k, v in attributes)}>")
+            out.extend(lines(children, depth + 1))
+    return out
+
+
+def difference(got, expected):
+    """Where two normalised trees differ, as a diff; None when they do not."""
+    if got == expected:
+        return None
+    diff = difflib.unified_diff(lines(expected), lines(got), "expected", "got", n=2,
+                                lineterm="")
+    return "\n  ".join(list(diff)[:30])
+
+
+def compare(output, iscii):
+    """None when the tree of `output` (text) is the tree of the ISCII page
+    `iscii`, as promised; else what differs.  Also returns the FONT
+    elements found, as (parent, font) pairs."""
+    fonts, expected_fonts = [], []
+    got = normalise(parse(output), fonts)
+    expected = normalise(parse(icu_reading(iscii)), expected_fonts)
+    return difference(got, expected), fonts
+
+
+# Where text gets no FONT element: raw text, form lists, templates, and
+# SVG and MathML outside their HTML integration points.
+NO_FONT = {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes",
+           "plaintext", "select", "template", "frameset"}
+INTEGRATION = {SVG + "foreignObject", SVG + "desc", SVG + "title", MATHML + "mi",
+               MATHML + "mo", MATHML + "mn", MATHML + "ms", MATHML + "mtext"}
+
+
+def unwrapped(output, has_converted):
+    """Texts of the output's tree for which `has_converted` is true that
+    stand outside a FONT element of the Indian face where one may stand."""
+    found = []
+
+    def visit(node, wrapped, blocked, html):
+        tag = tag_of(node)
+        wrapped = wrapped or is_our_font(node)
+        blocked = blocked or tag in NO_FONT
+        if tag.startswith((SVG, MATHML)):
+            html = tag in INTEGRATION or (
+                tag == MATHML + "annotation-xml" and
+                attributes_of(node).get("encoding", "").lower() in ("text/html",
+                                                                    "application/xhtml+xml"))
+        for child in node.childNodes:
+            if child.nodeType == child.ELEMENT_NODE:
+                visit(child, wrapped, blocked, html)
+            elif (child.nodeType == child.TEXT_NODE and html and not blocked and not wrapped
+                  and has_converted(child.data)):
+                found.append((tag, child.data))
+
+    bodies = parse(output).getElementsByTagName("body")
+    if bodies:
+        visit(bodies[0], False, False, True)
+    return found
