@@ -251,8 +251,7 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
 // before them.  Returns the rest of `bytes`.
 std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& out) {
   if (chunk_ == Chunk::kNew) {
-    if (field_pending_ && model_.place() != HtmlTreeModel::Place::kNone)
-      add_hidden_field(out);
+    if (field_pending_ && model_.hidden_field_fits(true)) add_hidden_field(out);
     model_.text(false);
     chunk_ = Chunk::kBlank;
   }

@@ -59,6 +59,7 @@ void HtmlTreeModel::reset() {
   next_id_ = 1;
   lost_ = 0;
   reopen_unsure_ = false;
+  form_open_ = false;
   frameset_ok_ = true;
   frameset_ = false;
   place_ = Place::kBody;
@@ -133,11 +134,13 @@ bool HtmlTreeModel::reopen_pending() const {
                             index_of(formatting_.back().id) == kNotFound);
 }
 
-bool HtmlTreeModel::hidden_field_fits() const {
+bool HtmlTreeModel::hidden_field_fits(bool before_text) const {
   if (place_ == Place::kNone) return false;
   const Mode m = mode();
-  // In a table an INPUT of type hidden goes into it as it stands.
-  return m == Mode::kTable || m == Mode::kColumnGroup || !reopen_pending();
+  // In a table an INPUT of type hidden goes into it as it stands; in a
+  // column group it would end the group, where blanks would not.
+  if (m == Mode::kColumnGroup) return false;
+  return before_text || m == Mode::kTable || !reopen_pending();
 }
 
 bool HtmlTreeModel::start_tag_reopens(std::string_view name, uint16_t flags) const {
@@ -333,16 +336,22 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
     if (frameset_ok_) frameset_ = true;
     return true;
   }
+  if (name == "form" && !start_form()) return false;
   if (name == "html" || name == "body" || name == "head" || name == "frame" ||
       is_table_part(name))
     return false;  // ignored in the body
   if (flags & kClosesP) close_implied(name);
   if (!(flags & kNoReopen)) {
     if (name == "a") {
-      // An A still open among the formatting elements is closed first.
+      // An A still among the formatting elements is closed first, and
+      // leaves them and the open elements even where it was out of scope.
       for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;)
         if (formatting_[i].name == "a") {
+          const uint32_t id = formatting_[i].id;
           formatting_end_tag("a");
+          std::erase_if(formatting_, [id](const Formatting& f) { return f.id == id; });
+          if (const size_t open = index_of(id); open != kNotFound)
+            open_.erase(open_.begin() + open);
           break;
         }
     }
@@ -380,6 +389,14 @@ size_t HtmlTreeModel::clear_back_to(std::initializer_list<std::string_view> name
     }
   }
   return kNotFound;
+}
+
+// A FORM start tag makes a form only where none is open (outside
+// templates, which are not followed here for it).
+bool HtmlTreeModel::start_form() {
+  if (form_open_) return false;
+  form_open_ = true;
+  return true;
 }
 
 // What a start tag closes first: an open P (in "button scope"), a list
@@ -452,7 +469,8 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
     push(name, flags);
     return true;
   }
-  if ((name == "input" && is_hidden_input(tag)) || name == "form") return true;
+  if (name == "form") return start_form();  // its element ends at once
+  if (name == "input" && is_hidden_input(tag)) return true;
   return body_start_tag(tag, name, flags);  // moved out in front of the table
 }
 
@@ -549,6 +567,7 @@ void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
   if (name == "form") {
     // The form element alone leaves the open elements: what it holds
     // stays open.
+    form_open_ = false;
     const size_t form = find_in_scope(name);
     if (form != kNotFound) open_.erase(open_.begin() + form);
     return;

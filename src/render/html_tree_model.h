@@ -70,10 +70,11 @@ class HtmlTreeModel {
   bool in_foreign_content() const {
     return !open_.empty() && open_.back().ns != Namespace::kHtml;
   }
-  // Whether an INPUT element here would change the tree beyond itself
-  // (re-open formatting elements that no text has re-opened yet), and
-  // whether the start tag `name` would re-open them anyway.
-  bool hidden_field_fits() const;
+  // Whether an INPUT element here (or in front of text, which re-opens
+  // them anyway) keeps the tree as it is beyond itself: it would re-open
+  // formatting elements that no text has re-opened yet.  And whether the
+  // start tag `name` would re-open them anyway.
+  bool hidden_field_fits(bool before_text = false) const;
   bool start_tag_reopens(std::string_view name, uint16_t flags) const;
 
   void reset();
@@ -117,6 +118,7 @@ class HtmlTreeModel {
   bool select_in_table(size_t select) const;
   void foreign_start_tag(const HtmlTag& tag, std::string_view name);
   void close_implied(std::string_view name);
+  bool start_form();
   bool html_rules_for_start_tag(std::string_view name) const;
   void html_end_tag(std::string_view name, uint16_t flags);
   void foreign_end_tag(std::string_view name);
@@ -148,6 +150,7 @@ class HtmlTreeModel {
   // Whether formatting elements may wait to be re-opened where the model
   // cannot tell (a TABLE in a P closes it in standards mode only).
   bool reopen_unsure_ = false;
+  bool form_open_ = false;   // the tree builder's "form element pointer" is set
   bool frameset_ok_ = true;  // a FRAMESET start tag would replace the body
   bool frameset_ = false;
   Place place_ = Place::kBody;

@@ -60,13 +60,14 @@ def _standard_end_tag_other(self, token):
 
 html5lib.html5parser.getPhases(False)["inBody"].__dict__["endTagHandler"].default = \
     _standard_end_tag_other
-# html5lib 1.1 puts blanks in a cell or a caption as they come; the
-# standard reads them as body text there, re-opening formatting elements.
+# html5lib 1.1 puts blanks in a cell, a caption or after the body as they
+# come; the standard reads them as body text there, re-opening formatting
+# elements.
 def _body_blanks(self, token):
     self.parser.phases["inBody"].processSpaceCharacters(token)
 
 
-for _phase in ("inCell", "inCaption"):
+for _phase in ("inCell", "inCaption", "afterBody", "afterAfterBody"):
     html5lib.html5parser.getPhases(False)[_phase].processSpaceCharacters = _body_blanks
 
 # html5lib 1.1 drops a token that the body's rules give back to be read
