@@ -298,6 +298,15 @@ void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
   convert(bytes, Context::kOther, false, out);
 }
 
+// CDATA text gets no FONT element, but is text to the model: in an
+// integration point it re-opens formatting elements.
+void HtmlRenderer::cdata(std::string_view bytes, ByteBuffer& out) {
+  other(bytes, out);
+  const bool filled =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return !is_table_blank(c); });
+  if (!bytes.empty()) model_.text(filled);
+}
+
 void HtmlRenderer::add_hidden_field(ByteBuffer& out) {
   out += hidden_field_;
   field_pending_ = false;

@@ -161,7 +161,7 @@ size_t HtmlScanner::cdata(std::string_view bytes, size_t pos, ByteBuffer& out) {
       break;
     }
   }
-  receiver_.other(bytes.substr(start, pos - start), out);
+  receiver_.cdata(bytes.substr(start, pos - start), out);
   return pos;
 }
 

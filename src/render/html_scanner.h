@@ -60,6 +60,9 @@ class HtmlReceiver {
   // Whether a "<![CDATA[" here begins a CDATA section, which ends at
   // "]]>" (in SVG and MathML), rather than bogus markup ending at '>'.
   virtual bool cdata_allowed() const { return false; }
+  // The content of a CDATA section: text to a parser, but no markup can
+  // go inside it.
+  virtual void cdata(std::string_view bytes, ByteBuffer& out) { other(bytes, out); }
 };
 
 class HtmlScanner {

@@ -58,7 +58,7 @@ void HtmlTreeModel::reset() {
   formatting_.clear();
   next_id_ = 1;
   lost_ = 0;
-  reopen_unsure_ = false;
+  reopen_unsure_ = newline_dropped_ = false;
   form_open_ = false;
   frameset_ok_ = true;
   frameset_ = false;
@@ -135,7 +135,8 @@ bool HtmlTreeModel::reopen_pending() const {
 }
 
 bool HtmlTreeModel::hidden_field_fits(bool before_text) const {
-  if (place_ == Place::kNone) return false;
+  // (Nor in front of the line end that a parser drops after <PRE>.)
+  if (place_ == Place::kNone || (before_text && newline_dropped_)) return false;
   const Mode m = mode();
   // In a table an INPUT of type hidden goes into it as it stands; in a
   // column group it would end the group, where blanks would not.
@@ -144,7 +145,13 @@ bool HtmlTreeModel::hidden_field_fits(bool before_text) const {
 }
 
 bool HtmlTreeModel::start_tag_reopens(std::string_view name, uint16_t flags) const {
-  if (place_ == Place::kNone || in_foreign_content() || (flags & kNoReopen)) return false;
+  // Tags that close elements before they re-open formatting elements (an
+  // A, a NOBR or a BUTTON open, an OPTION, a P) would leave what an INPUT
+  // re-opened in front of them behind.
+  if (place_ == Place::kNone || in_foreign_content() ||
+      (flags & (kNoReopen | kClosesP)) || name == "a" || name == "nobr" ||
+      name == "button" || name == "option" || name == "optgroup")
+    return false;
   const Mode m = mode();
   return m == Mode::kBody || m == Mode::kCell || m == Mode::kCaption ||
          (m == Mode::kTable && !is_table_part(name) && name != "table" &&
@@ -234,6 +241,7 @@ void HtmlTreeModel::reopen_formatting() {
 }
 
 void HtmlTreeModel::text(bool filled) {
+  newline_dropped_ = false;
   if (frameset_ || lost_ != 0) return;
   if (filled) {
     frameset_ok_ = false;
@@ -255,6 +263,13 @@ void HtmlTreeModel::text(bool filled) {
 bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
   const uint16_t flags = name.size() == tag.name.size() ? tag.flags : element_flags(name);
   if (frameset_) return name == "noframes";
+  newline_dropped_ = name == "pre" || name == "listing";
+  // An HTML start tag anywhere is ignored.  SVG and MathML may hold CDATA
+  // text, which the model does not see: a FRAMESET after them is taken as
+  // ignored (which changes nothing where it is not: a frameset page drops
+  // the FONT elements with the text).
+  if (name == "html") return false;
+  if (name == "svg" || name == "math") frameset_ok_ = false;
   if (ends_frameset_ok(name) && !(name == "input" && is_hidden_input(tag)))
     frameset_ok_ = false;
   if (in_foreign_content() && !html_rules_for_start_tag(name)) {
@@ -341,6 +356,7 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
       is_table_part(name))
     return false;  // ignored in the body
   if (flags & kClosesP) close_implied(name);
+  if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
   if (!(flags & kNoReopen)) {
     if (name == "a") {
       // An A still among the formatting elements is closed first, and
@@ -504,6 +520,7 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
 }
 
 void HtmlTreeModel::end_tag(std::string_view name) {
+  newline_dropped_ = false;
   if (frameset_) return;
   if (lost_ != 0) {
     --lost_;  // a page nested too deep: its deepest element ends

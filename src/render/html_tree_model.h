@@ -150,8 +150,9 @@ class HtmlTreeModel {
   // Whether formatting elements may wait to be re-opened where the model
   // cannot tell (a TABLE in a P closes it in standards mode only).
   bool reopen_unsure_ = false;
-  bool form_open_ = false;   // the tree builder's "form element pointer" is set
-  bool frameset_ok_ = true;  // a FRAMESET start tag would replace the body
+  bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
+  bool form_open_ = false;        // the tree builder's "form element pointer" is set
+  bool frameset_ok_ = true;       // a FRAMESET start tag would replace the body
   bool frameset_ = false;
   Place place_ = Place::kBody;
 };

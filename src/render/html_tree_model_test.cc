@@ -1,11 +1,162 @@
 #include "render/html_tree_model.h"
 
+#include <string>
+
 #include "gtest/gtest.h"
+#include "render/html_scanner.h"
 
 namespace sulvaro {
 namespace {
 
-TEST(HtmlTreeModelTest, Placeholder) {}
+using Place = HtmlTreeModel::Place;
+
+// Feeds a page's tags and text to a model, as the HTML-aware mode does.
+class Feeder : public HtmlReceiver {
+ public:
+  void text(std::string_view bytes, bool, ByteBuffer&) override {
+    const bool filled = bytes.find_first_not_of(" \t\n\r\f") != std::string_view::npos;
+    model.text(filled);
+  }
+  bool tag(const HtmlTag& tag, ByteBuffer&) override {
+    if (tag.end) {
+      model.end_tag(tag.name);
+      return false;
+    }
+    return model.start_tag(tag, tag.name);
+  }
+  void other(std::string_view, ByteBuffer&) override {}
+  bool cdata_allowed() const override { return model.in_foreign_content(); }
+
+  HtmlTreeModel model;
+};
+
+struct Case {
+  const char* page;
+  Place place;
+};
+
+TEST(HtmlTreeModelTest, KnowsWhereTextGoes) {
+  const Case cases[] = {
+      {"", Place::kBody},
+      {"<p><b>x", Place::kBody},
+      {"<table>", Place::kTable},
+      {"<table><tr>", Place::kTable},
+      {"<table><td>", Place::kBody},                 // tbody and tr implied
+      {"<table><td></td>", Place::kTable},           // back in the row
+      {"<table><td><table></table>", Place::kBody},  // the inner table ended
+      {"<table><td><tr>", Place::kTable},            // the cell ended
+      {"<table><caption>", Place::kBody},
+      {"<table><div>", Place::kBody},       // moved out, text goes in
+      {"<table><div><tr>", Place::kTable},  // the DIV is left behind
+      {"<table><col>", Place::kBody},       // column group implied
+      {"<table><col>x", Place::kTable},     // text ends it
+      {"<table></table>", Place::kBody},
+      {"<table><td></div>", Place::kBody},  // a DIV outside is out of scope
+      {"<select>", Place::kNone},
+      {"<select><option>", Place::kNone},
+      {"<select><b><style>", Place::kNone},  // ignored there
+      {"<select></select>", Place::kBody},
+      {"<table><td><select><td>", Place::kBody},  // a cell ends the SELECT
+      {"<option>", Place::kBody},                 // outside a SELECT: as any
+      {"<svg>", Place::kNone},
+      {"<svg/>", Place::kBody},  // closed at once
+      {"<svg><foreignObject>", Place::kBody},
+      {"<svg><desc><circle>", Place::kBody},  // an HTML element there
+      {"<svg><desc><svg>", Place::kNone},     // SVG again
+      {"<svg><title><p>", Place::kBody},
+      {"<svg><p>", Place::kBody},               // P leaves SVG
+      {"<svg><font color=red>", Place::kBody},  // FONT with COLOR too
+      {"<svg><font>", Place::kNone},            // a FONT without
+      {"<svg></svg>", Place::kBody},
+      {"<svg><g></span>", Place::kNone},                      // ignored
+      {"<svg><title><foreignObject></title>", Place::kBody},  // SVG title is special
+      {"<math><mi>", Place::kBody},
+      {"<math><mi><mglyph>", Place::kNone},
+      {"<math><annotation-xml>", Place::kNone},
+      {"<math><annotation-xml encoding=Text/HTML>", Place::kBody},
+      {"<math><annotation-xml><svg>", Place::kNone},  // SVG in MathML
+      {"<math><mi><span></math>", Place::kBody},      // MI is special: ignored
+      {"<b><svg><g></b>", Place::kBody},              // the adoption agency
+      {"<template>", Place::kNone},
+      {"<template></template>", Place::kBody},
+      {"<frameset>", Place::kNone},
+      {"x<frameset>", Place::kBody},          // ignored after text
+      {"<body><frameset>", Place::kBody},     // and after a BODY tag
+      {"<form><math></form>", Place::kNone},  // the form alone ends
+  };
+  for (const Case& c : cases) {
+    Feeder feeder;
+    HtmlScanner scanner(feeder);
+    ByteBuffer out;
+    scanner.feed(c.page, out);
+    EXPECT_EQ(feeder.model.place(), c.place) << c.page;
+  }
+}
+
+TEST(HtmlTreeModelTest, KnowsWhereAnInputWouldReopenFormatting) {
+  struct FieldCase {
+    const char* page;
+    bool fits;
+  } cases[] = {
+      {"<b><form>", true},
+      {"<p><b>x</p><form>", false},        // B waits to be re-opened
+      {"<p><b>x</p>y<form>", true},        // the text re-opened it
+      {"<p><b>x</p><table><form>", true},  // in a table it goes in as it is
+      {"<p><b>x</p><table><td>", true},    // a cell is a new level
+      {"<center><i>x</center><div>", false},
+      {"<p><b>x<table></table><form>", false},  // a P closed or not: unsure
+      {"<select>", false},
+  };
+  for (const FieldCase& c : cases) {
+    Feeder feeder;
+    HtmlScanner scanner(feeder);
+    ByteBuffer out;
+    scanner.feed(c.page, out);
+    EXPECT_EQ(feeder.model.hidden_field_fits(), c.fits) << c.page;
+  }
+}
+
+TEST(HtmlTreeModelTest, RawTextOnlyForHtmlElements) {
+  struct RawCase {
+    const char* page;
+    bool html;  // what the last start tag returned
+  } cases[] = {
+      {"<style>", true},
+      {"<svg><style>", false},
+      {"<select><title>", false},
+      {"<select><script>", true},
+      {"<frameset><noframes>", true},
+      {"<frameset><style>", false},
+  };
+  for (const RawCase& c : cases) {
+    struct Last : Feeder {
+      bool tag(const HtmlTag& tag, ByteBuffer& out) override {
+        last = Feeder::tag(tag, out);
+        return last;
+      }
+      bool last = false;
+    } feeder;
+    HtmlScanner scanner(feeder);
+    ByteBuffer out;
+    scanner.feed(c.page, out);
+    EXPECT_EQ(feeder.last, c.html) << c.page;
+  }
+}
+
+TEST(HtmlTreeModelTest, MemoryIsBoundedAndResetStartsAfresh) {
+  Feeder feeder;
+  HtmlScanner scanner(feeder);
+  ByteBuffer out;
+  std::string deep;
+  for (size_t i = 0; i <= HtmlTreeModel::kMaxOpenElements; ++i) deep += "<div>";
+  scanner.feed(deep, out);
+  EXPECT_EQ(feeder.model.place(), Place::kNone);  // too deep to follow
+  scanner.feed("</div>", out);
+  EXPECT_EQ(feeder.model.place(), Place::kBody);
+  feeder.model.reset();
+  scanner.feed("<table>", out);
+  EXPECT_EQ(feeder.model.place(), Place::kTable);
+}
 
 }  // namespace
 }  // namespace sulvaro

@@ -30,7 +30,6 @@ filter follows the standard.
 import argparse
 import os
 import random
-import re
 import subprocess
 import sys
 import tempfile
@@ -287,10 +286,6 @@ def iscii_words(sulvaro, fontspec):
     return words
 
 
-def has_converted(text):
-    return any("\u0900" <= c <= "\u097f" for c in text)
-
-
 def check(sulvaro, spec, charset, page):
     command = [sulvaro, "--html"] + (["--charset", "utf-8"] if charset else []) + [spec]
     run = subprocess.run(command, input=page, capture_output=True)
@@ -307,12 +302,7 @@ def check(sulvaro, spec, charset, page):
         return f"html5lib fails on the output: {error!r}"
     if difference:
         return "the tree differs:\n  " + difference
-    # Text of a CDATA section in an integration point is text where a FONT
-    # element could stand, but no markup can go inside the section.
-    cdata = [trees.nfc(t.replace("\r\n", "\n").replace("\r", "\n").replace("\0", "\ufffd"))
-             for t in re.findall(r"<!\[CDATA\[(.*?)(?:\]\]>|$)", output, re.S)]
-    bare = [(tag, text) for tag, text in trees.unwrapped(output, has_converted)
-            if not any(trees.nfc(text) in section for section in cdata)]
+    bare = trees.unwrapped(output)
     if bare:
         return f"converted text outside FONT: {bare[:3]}"
     return None

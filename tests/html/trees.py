@@ -82,6 +82,16 @@ def _table_reads_again(process):
     return other
 
 
+# html5lib 1.1 ignores a doctype amid text in a table without ending the
+# text there; the standard ends it (its blanks alone stay in the table).
+def _table_text_ends(self, token):
+    self.flushCharacters()
+    self.parser.phase = self.originalPhase
+    return token
+
+
+html5lib.html5parser.getPhases(False)["inTableText"].processDoctype = _table_text_ends
+
 _in_table = html5lib.html5parser.getPhases(False)["inTable"]
 _in_table.__dict__["startTagHandler"].default = _table_reads_again("processStartTag")
 _in_table.__dict__["endTagHandler"].default = _table_reads_again("processEndTag")
@@ -122,12 +132,14 @@ def attributes_of(node):
 
 
 def is_added(node):
-    """A hidden font field or a charset declaration that the filter adds."""
+    """A hidden font field, or a charset declaration, which --charset adds
+    or rewrites (declarations are left out of both trees)."""
     tag, attributes = tag_of(node), attributes_of(node)
     if tag == "input":
         return (attributes.get("type", "").lower() == "hidden"
                 and attributes.get("name") == "font" and attributes.get("value") == FACE)
-    return tag == "meta" and attributes.get("charset") == "utf-8"
+    return tag == "meta" and ("charset" in attributes or
+                              attributes.get("http-equiv", "").lower() == "content-type")
 
 
 def is_our_font(node):
@@ -204,9 +216,18 @@ INTEGRATION = {SVG + "foreignObject", SVG + "desc", SVG + "title", MATHML + "mi"
                MATHML + "mo", MATHML + "mn", MATHML + "ms", MATHML + "mtext"}
 
 
-def unwrapped(output, has_converted):
-    """Texts of the output's tree for which `has_converted` is true that
-    stand outside a FONT element of the Indian face where one may stand."""
+def has_converted(text):
+    """Whether `text` holds Devanagari letters (the tests' converted text)."""
+    return any("\u0900" <= c <= "\u097f" for c in text)
+
+
+def unwrapped(output):
+    """Converted texts of the output's tree that stand outside a FONT
+    element of the Indian face where one may stand.  Text of a CDATA
+    section in an integration point is such text, but no markup can go
+    inside the section: it is not counted."""
+    cdata = [nfc(t.replace("\r\n", "\n").replace("\r", "\n").replace("\0", "\ufffd"))
+             for t in re.findall(r"<!\[CDATA\[(.*?)(?:\]\]>|$)", output, re.S)]
     found = []
 
     def visit(node, wrapped, blocked, html):
@@ -222,7 +243,8 @@ def unwrapped(output, has_converted):
             if child.nodeType == child.ELEMENT_NODE:
                 visit(child, wrapped, blocked, html)
             elif (child.nodeType == child.TEXT_NODE and html and not blocked and not wrapped
-                  and has_converted(child.data)):
+                  and has_converted(child.data)
+                  and not any(nfc(child.data) in section for section in cdata)):
                 found.append((tag, child.data))
 
     bodies = parse(output).getElementsByTagName("body")
