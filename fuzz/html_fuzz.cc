@@ -29,14 +29,16 @@ class Recorder : public HtmlReceiver {
     lt_promised_ = lt_follows;
   }
   void other(std::string_view bytes, ByteBuffer&) override { add('O', bytes); }
-  void tag(const HtmlTag& tag, ByteBuffer&) override {
-    require(!tag.raw.empty() && tag.raw[0] == '<', "a tag starts with '<'");
+  bool tag(const HtmlTag& tag, ByteBuffer&) override {
+    // (A tag too long to hold went out as other bytes: no raw bytes.)
+    require(tag.raw.empty() || tag.raw[0] == '<', "a tag starts with '<'");
     lt_promised_ = false;
     log += "G" + std::string(tag.end ? "/" : "") + tag.name + "|";
     for (const HtmlTag::Attribute& a : tag.attributes)
       log += std::string(a.name) + "=" + std::string(a.value) + "|";
     bytes += tag.raw;
     last_ = 'G';
+    return true;
   }
   std::string log, bytes;
 

@@ -1,17 +1,25 @@
 // Splitting HTML, as it streams in, into text, tags and other markup, the
-// way a browser's tokenizer splits it:
+// way a browser's tokenizer splits it (the HTML standard's tokenization):
 //
 //   <P CLASS="x">Hello <!-- c --><SCRIPT>if (a<b) f()</SCRIPT>
 //   tag "p" | text "Hello " | other "<!-- c -->" | tag "script"
 //   | other "if (a<b) f()" | tag "/script"
 //
 // Text is the content of elements, where markup may stand.  Everything
-// else that is not a tag is "other": comments, doctypes, bogus markup,
-// the content of SCRIPT, STYLE, TITLE, TEXTAREA and the other raw text
-// elements, and the bytes of a tag too long to hold (a tag is held whole
-// up to kTagLimit bytes, so that memory stays bounded).  Every byte of the
-// input goes out in exactly one piece, in order.  Bytes are never decoded:
-// ISCII bytes are text like any other.
+// else that is not a tag is "other": comments ("<!-->", "<!--->" and
+// "--!>" end them as in a browser), doctypes, bogus markup ("<?x>",
+// "</3>"; "</>" is dropped markup too), CDATA sections (where the
+// receiver says they may begin: in SVG and MathML; elsewhere
+// "<![CDATA[" is bogus markup up to '>'), the content of SCRIPT (with its
+// "<!--" escapes, inside which a "<script" makes "</script>" end nothing),
+// STYLE, TITLE, TEXTAREA and the other raw text elements, PLAINTEXT, and
+// the bytes of a tag too long to hold.  A tag is held whole up to
+// kTagLimit bytes, so that memory stays bounded; a longer one streams out
+// as other bytes and the receiver then learns its name alone.  Raw text
+// begins after a start tag only where the receiver says the tag made an
+// HTML element (a STYLE in SVG does not).  Every byte of the input goes
+// out in exactly one piece, in order.  Bytes are never decoded: ISCII
+// bytes are text like any other.
 #ifndef SULVARO_RENDER_HTML_SCANNER_H_
 #define SULVARO_RENDER_HTML_SCANNER_H_
 

@@ -470,7 +470,8 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
     const bool cell = name != "tr";
     const size_t part = cell ? clear_back_to({"tr", "tbody", "thead", "tfoot", "table"})
                              : clear_back_to({"tbody", "thead", "tfoot", "table"});
-    const std::string_view around = part == kNotFound ? "" : open_[part].name;
+    const std::string_view around =
+        part == kNotFound ? std::string_view() : std::string_view(open_[part].name);
     if (around == "table") push("tbody", element_flags("tbody"));  // implied
     if (cell && around != "tr" && !around.empty()) push("tr", element_flags("tr"));
     push(name, flags);
