@@ -120,6 +120,7 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   skip_next_byte_ = false;
   if (scripts_ != nullptr) scripts_->end_page();
   model_.reset();
+  chunk_ = Chunk::kNew;
   field_pending_ = false;
 }
 

@@ -125,9 +125,11 @@ TEST(HtmlRendererTest, StartsAfreshAfterFinish) {
   HtmlRenderer renderer(config);
   for (int page = 0; page < 2; ++page) {
     ByteBuffer out;
-    EXPECT_TRUE(renderer.feed("<table>\xb3<svg>", out));
+    // (Text first: a FRAMESET after it is ignored, on every page.)
+    EXPECT_TRUE(renderer.feed("\xb3<frameset><table> \xb3<svg>\xb3", out));
     renderer.finish(out);
-    EXPECT_EQ(out, "<table><FONT FACE=\"F\">k</FONT><svg>");
+    EXPECT_EQ(out, "<FONT FACE=\"F\">k</FONT><frameset><table><FONT FACE=\"F\"> k</FONT>"
+                   "<svg>k");
   }
 }
 

@@ -30,6 +30,13 @@ class Feeder : public HtmlReceiver {
   HtmlTreeModel model;
 };
 
+// The page scanned into `receiver`.
+void scan(HtmlReceiver& receiver, std::string_view page) {
+  HtmlScanner scanner(receiver);
+  ByteBuffer out;
+  scanner.feed(page, out);
+}
+
 struct Case {
   const char* page;
   Place place;
@@ -86,9 +93,7 @@ TEST(HtmlTreeModelTest, KnowsWhereTextGoes) {
   };
   for (const Case& c : cases) {
     Feeder feeder;
-    HtmlScanner scanner(feeder);
-    ByteBuffer out;
-    scanner.feed(c.page, out);
+    scan(feeder, c.page);
     EXPECT_EQ(feeder.model.place(), c.place) << c.page;
   }
 }
@@ -109,9 +114,7 @@ TEST(HtmlTreeModelTest, KnowsWhereAnInputWouldReopenFormatting) {
   };
   for (const FieldCase& c : cases) {
     Feeder feeder;
-    HtmlScanner scanner(feeder);
-    ByteBuffer out;
-    scanner.feed(c.page, out);
+    scan(feeder, c.page);
     EXPECT_EQ(feeder.model.hidden_field_fits(), c.fits) << c.page;
   }
 }
@@ -136,9 +139,7 @@ TEST(HtmlTreeModelTest, RawTextOnlyForHtmlElements) {
       }
       bool last = false;
     } feeder;
-    HtmlScanner scanner(feeder);
-    ByteBuffer out;
-    scanner.feed(c.page, out);
+    scan(feeder, c.page);
     EXPECT_EQ(feeder.last, c.html) << c.page;
   }
 }
