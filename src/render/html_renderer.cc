@@ -299,6 +299,18 @@ void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
   convert(bytes, Context::kOther, false, out);
 }
 
+// "</>" leaves the text and any passage as they are: held blanks hold it
+// too (up to their limit).
+void HtmlRenderer::dropped(std::string_view bytes, ByteBuffer& out) {
+  end_run(out);  // (a '<' ended it)
+  if (!held_blanks_.empty() && held_blanks_.size() + bytes.size() <= kBlankLimit) {
+    held_blanks_.append(bytes);
+    return;
+  }
+  end_text(out);
+  out.append(bytes);
+}
+
 // CDATA text gets no FONT element, but is text to the model: in an
 // integration point it re-opens formatting elements.
 void HtmlRenderer::cdata(std::string_view bytes, ByteBuffer& out) {

@@ -59,6 +59,9 @@ const Case kCases[] = {
      "</tr></table>"},
     {"blanks alone inside a table stay where they are", "<table> \n <tr>x",
      "<table> \n <tr>x"},
+    {"a parser drops \"</>\": the text and passage around it are one",
+     "<table> </> \xb3</>\n</>\t<tr>",
+     "<table><FONT FACE=\"F\"> </> k</>\n</>\t</FONT><tr>"},
     {"SVG: no FONT outside its HTML integration points, CDATA is no markup",
      "<svg>\xb3<![CDATA[<b>\xb3</b>]]><foreignObject>\xb3</foreignObject>"
      "<desc>\xc2</desc></svg>\xb3",
@@ -128,8 +131,9 @@ TEST(HtmlRendererTest, StartsAfreshAfterFinish) {
     // (Text first: a FRAMESET after it is ignored, on every page.)
     EXPECT_TRUE(renderer.feed("\xb3<frameset><table> \xb3<svg>\xb3", out));
     renderer.finish(out);
-    EXPECT_EQ(out, "<FONT FACE=\"F\">k</FONT><frameset><table><FONT FACE=\"F\"> k</FONT>"
-                   "<svg>k");
+    EXPECT_EQ(out,
+              "<FONT FACE=\"F\">k</FONT><frameset><table><FONT FACE=\"F\"> k</FONT>"
+              "<svg>k");
   }
 }
 

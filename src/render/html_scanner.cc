@@ -105,7 +105,13 @@ size_t HtmlScanner::end_tag_open(std::string_view bytes, size_t pos, ByteBuffer&
   if (is_letter(c)) return start_tag_name(bytes, pos, true);
   held_ += static_cast<char>(c);
   ++pos;
-  state_ = c == '>' ? State::kData : State::kBogus;
+  if (c == '>') {
+    state_ = State::kData;
+    receiver_.dropped(held_, out);
+    held_.clear();
+    return pos;
+  }
+  state_ = State::kBogus;
   flush_held_as_other(out);
   return pos;
 }

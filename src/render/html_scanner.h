@@ -8,7 +8,7 @@
 // Text is the content of elements, where markup may stand.  Everything
 // else that is not a tag is "other": comments ("<!-->", "<!--->" and
 // "--!>" end them as in a browser), doctypes, bogus markup ("<?x>",
-// "</3>"; "</>" is dropped markup too), CDATA sections (where the
+// "</3>"), "</>" (which a parser drops), CDATA sections (where the
 // receiver says they may begin: in SVG and MathML; elsewhere
 // "<![CDATA[" is bogus markup up to '>'), the content of SCRIPT (with its
 // "<!--" escapes, inside which a "<script" makes "</script>" end nothing),
@@ -68,6 +68,9 @@ class HtmlReceiver {
   // Whether a "<![CDATA[" here begins a CDATA section, which ends at
   // "]]>" (in SVG and MathML), rather than bogus markup ending at '>'.
   virtual bool cdata_allowed() const { return false; }
+  // "</>", which a parser drops without a trace: text on both sides of it
+  // is one text to it.
+  virtual void dropped(std::string_view bytes, ByteBuffer& out) { other(bytes, out); }
   // The content of a CDATA section: text to a parser, but no markup can
   // go inside it.
   virtual void cdata(std::string_view bytes, ByteBuffer& out) { other(bytes, out); }

@@ -585,6 +585,7 @@ void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
   if (name == "form") {
     // The form element alone leaves the open elements: what it holds
     // stays open.
+    if (!form_open_) return;  // no form to end
     form_open_ = false;
     const size_t form = find_in_scope(name);
     if (form != kNotFound) open_.erase(open_.begin() + form);
