@@ -165,14 +165,18 @@ size_t HtmlTreeModel::index_of(uint32_t id) const {
 }
 
 // The innermost open HTML element named `name` (any heading for a
-// heading) in the default scope, or kNotFound.
+// heading) in its scope, or kNotFound: the default scope, which lists end
+// too for an LI ("list item scope") and a BUTTON ends for a P ("button
+// scope").
 size_t HtmlTreeModel::find_in_scope(std::string_view name) const {
   const bool heading = is_heading(name);
   for (size_t i = open_.size(); i-- > 0;) {
     const Element& e = open_[i];
-    if (e.ns == Namespace::kHtml && (e.name == name || (heading && is_heading(e.name))))
-      return i;
-    if (ends_scope(e)) return kNotFound;
+    const bool html = e.ns == Namespace::kHtml;
+    if (html && (e.name == name || (heading && is_heading(e.name)))) return i;
+    if (ends_scope(e) || (html && name == "li" && (e.name == "ul" || e.name == "ol")) ||
+        (html && name == "p" && e.name == "button"))
+      return kNotFound;
   }
   return kNotFound;
 }
