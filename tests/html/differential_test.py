@@ -21,15 +21,19 @@ and without --charset utf-8), and checks with html5lib that
 Case N of seed S is the same page on every run.  It runs for --seconds
 (default 60) from --seed (default 1); each page that fails is saved in
 --save (default: a temporary folder, named in the report) to become a
-fixture.  The exit status is 1 when any page failed.
+fixture.  The exit status is 1 when any page failed.  Pages that html5lib
+itself cannot parse (an assertion of its own, or a parse that runs on for
+more than 10 s, its memory growing) are skipped and counted.
 
 No TEMPLATE elements: html5lib 1.1 parses them as ordinary elements, not
 as the HTML standard says (their content is not the page's), where the
 filter follows the standard.
 """
 import argparse
+import contextlib
 import os
 import random
+import signal
 import subprocess
 import sys
 import tempfile
@@ -286,19 +290,41 @@ def iscii_words(sulvaro, fontspec):
     return words
 
 
+PARSE_SECONDS = 10
+SKIPPED = "skipped"
+
+
+@contextlib.contextmanager
+def time_limit(seconds):
+    def expired(signum, frame):
+        raise TimeoutError(f"html5lib took more than {seconds} s")
+    previous = signal.signal(signal.SIGALRM, expired)
+    signal.alarm(seconds)
+    try:
+        yield
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
+
+
 def check(sulvaro, spec, charset, page):
     command = [sulvaro, "--html"] + (["--charset", "utf-8"] if charset else []) + [spec]
     run = subprocess.run(command, input=page, capture_output=True)
     if run.returncode != 0:
         return f"status {run.returncode}: {run.stderr.decode(errors='replace')}"
     output = run.stdout.decode(errors="replace")
+    # html5lib itself fails on some pages: an assertion of its own, or a
+    # parse that does not end (its memory grows without bound).  Such pages
+    # are skipped.
     try:
-        trees.parse(trees.icu_reading(page))
-    except AssertionError:
-        return None  # a page that html5lib itself cannot parse (an assertion of its own)
+        with time_limit(PARSE_SECONDS):
+            trees.parse(trees.icu_reading(page))
+    except (AssertionError, TimeoutError):
+        return SKIPPED
     try:
-        difference, _ = trees.compare(output, page)
-    except AssertionError as error:
+        with time_limit(PARSE_SECONDS * 2):
+            difference, _ = trees.compare(output, page)
+    except (AssertionError, TimeoutError) as error:
         return f"html5lib fails on the output: {error!r}"
     if difference:
         return "the tree differs:\n  " + difference
@@ -331,7 +357,7 @@ def main():
     assert len(words) > 20, f"only {len(words)} words read alike"
     started = time.monotonic()
     cases = range(args.case, args.case + 1) if args.case is not None else range(10**9)
-    failed = 0
+    failed = skipped = 0
     count = 0
     for case in cases:
         if args.case is None and time.monotonic() - started > args.seconds:
@@ -344,7 +370,9 @@ def main():
         if args.case is not None:
             print(page.decode("latin-1"))
         fault = check(args.sulvaro, spec, charset, page)
-        if fault:
+        if fault == SKIPPED:
+            skipped += 1
+        elif fault:
             failed += 1
             name = os.path.join(save, f"seed{args.seed}-case{case}.html")
             with open(name, "wb") as f:
@@ -353,8 +381,8 @@ def main():
                 print(f"FAIL case {case} ({'same-font' if case % 2 else 'two-font'}"
                       f"{', --charset utf-8' if charset else ''}): {name}\n  {fault}")
     minutes = (time.monotonic() - started) / 60
-    print(f"{count} cases from seed {args.seed} in {minutes:.1f} min: {failed} failed"
-          + (f" (pages in {save})" if failed else ""))
+    print(f"{count} cases from seed {args.seed} in {minutes:.1f} min: {failed} failed, "
+          f"{skipped} that html5lib cannot parse skipped" + (f" (pages in {save})" if failed else ""))
     sys.exit(1 if failed else 0)
 
 
