@@ -209,7 +209,8 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
     if (is_iscii(*p)) {
       const FoundRun run = RunConverter::find_run(p, end);
       p += run.bytes.size();
-      if (fonts) open_passage(out);
+      // (Following scripts, the script may have changed its face.)
+      if (fonts && (!passage_open_ || scripts_ != nullptr)) open_passage(out);
       if (p != end || run_ends) {
         runs_->append(run, out);  // whole
       } else {
@@ -251,13 +252,14 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
 // table are held until the text shows whether a FONT element must begin
 // before them.  Returns the rest of `bytes`.
 std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& out) {
-  if (chunk_ == Chunk::kNew) {
-    if (field_pending_ && model_.hidden_field_fits(true)) add_hidden_field(out);
-    model_.text(false);
-    chunk_ = Chunk::kBlank;
-  }
   size_t blanks = 0;
   while (blanks < bytes.size() && is_table_blank(bytes[blanks])) ++blanks;
+  const bool filled = blanks < bytes.size();
+  if (chunk_ == Chunk::kNew) {
+    if (field_pending_ && model_.hidden_field_fits(true)) add_hidden_field(out);
+    if (!filled) model_.text(false);  // (else once, below)
+    chunk_ = Chunk::kBlank;
+  }
   const std::string_view lead = bytes.substr(0, blanks);
   if (model_.place() == HtmlTreeModel::Place::kTable &&
       held_blanks_.size() + blanks <= kBlankLimit) {
@@ -266,7 +268,7 @@ std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& ou
     end_text(out);  // a page may hold more blanks than kBlankLimit: no more held
     out.append(lead);
   }
-  if (blanks == bytes.size()) return {};
+  if (!filled) return {};
   chunk_ = Chunk::kGoing;
   model_.text(true);
   if (!held_blanks_.empty()) {
@@ -342,13 +344,13 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
       raw.remove_prefix(tag.end ? 3 : 2);
     }
   }
+  const uint16_t flags = rewrite ? element_flags(name) : tag.flags;
   if (tag.end) {
     write_converted(raw, out);
-    model_.end_tag(name);
+    model_.end_tag(name, flags);
     if (name == "form") field_pending_ = false;  // no place found for it
     return false;
   }
-  const uint16_t flags = rewrite ? element_flags(name) : tag.flags;
   if (field_pending_ && model_.start_tag_reopens(name, flags)) add_hidden_field(out);
   write_converted(raw, out);
   const bool html_element = model_.start_tag(tag, name);

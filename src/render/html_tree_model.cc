@@ -82,28 +82,24 @@ bool HtmlTreeModel::ends_scope(const Element& e) {
 
 HtmlTreeModel::Mode HtmlTreeModel::mode(size_t* at) const {
   for (size_t i = open_.size(); i-- > 0;) {
-    const Element& e = open_[i];
-    if (e.ns != Namespace::kHtml) continue;
-    Mode found;
-    if (e.flags & kTableText) {
-      found = Mode::kTable;
-    } else if (e.name == "td" || e.name == "th") {
-      found = Mode::kCell;
-    } else if (e.name == "caption") {
-      found = Mode::kCaption;
-    } else if (e.name == "colgroup") {
-      found = Mode::kColumnGroup;
-    } else if (e.name == "select") {
-      found = Mode::kSelect;
-    } else if (e.name == "template") {
-      found = Mode::kTemplate;
-    } else {
-      continue;
-    }
+    if (open_[i].role == Mode::kBody) continue;
     if (at != nullptr) *at = i;
-    return found;
+    return open_[i].role;
   }
   if (at != nullptr) *at = kNotFound;
+  return Mode::kBody;
+}
+
+// The insertion mode that an open HTML element sets; kBody for none.
+HtmlTreeModel::Mode HtmlTreeModel::role_of(std::string_view name, uint16_t flags) {
+  if (flags & kTableText) return Mode::kTable;
+  if (!(flags & (kCell | kFormList)) && name != "colgroup" && name != "template")
+    return Mode::kBody;  // most elements: known without comparing names
+  if (name == "td" || name == "th") return Mode::kCell;
+  if (name == "caption") return Mode::kCaption;
+  if (name == "colgroup") return Mode::kColumnGroup;
+  if (name == "select") return Mode::kSelect;
+  if (name == "template") return Mode::kTemplate;
   return Mode::kBody;
 }
 
@@ -121,7 +117,7 @@ void HtmlTreeModel::update_place() {
     return;
   }
   for (const Element& e : open_)
-    if (e.ns == Namespace::kHtml && (e.name == "select" || e.name == "template")) {
+    if (e.role == Mode::kSelect || e.role == Mode::kTemplate) {
       place_ = Place::kNone;
       return;
     }
@@ -201,7 +197,8 @@ void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
     ++lost_;
     return;
   }
-  open_.push_back({std::string(name), flags, ns, integration, next_id_++});
+  const Mode role = ns == Namespace::kHtml ? role_of(name, flags) : Mode::kBody;
+  open_.push_back({std::string(name), flags, ns, integration, role, next_id_++});
 }
 
 void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags) {
@@ -249,16 +246,15 @@ void HtmlTreeModel::text(bool filled) {
   if (frameset_ || lost_ != 0) return;
   if (filled) {
     frameset_ok_ = false;
-    if (!open_.empty() && open_.back().ns == Namespace::kHtml &&
-        open_.back().name == "colgroup") {
+    if (!open_.empty() && open_.back().role == Mode::kColumnGroup) {
       open_.pop_back();  // the column group ends; the table takes the text
       update_place();
     }
   }
   // Text re-opens formatting elements where the body's rules take it: not
   // blanks in a column group or straight inside a table.
-  if (place_ == Place::kNone || mode() == Mode::kColumnGroup ||
-      (place_ == Place::kTable && !filled))
+  if (!reopen_pending() || place_ == Place::kNone ||
+      (place_ == Place::kTable && !filled) || mode() == Mode::kColumnGroup)
     return;
   reopen_formatting();
   update_place();
@@ -274,7 +270,8 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
   // the FONT elements with the text).
   if (name == "html") return false;
   if (name == "svg" || name == "math") frameset_ok_ = false;
-  if (ends_frameset_ok(name) && !(name == "input" && is_hidden_input(tag)))
+  if (frameset_ok_ && ends_frameset_ok(name) &&
+      !(name == "input" && is_hidden_input(tag)))
     frameset_ok_ = false;
   if (in_foreign_content() && !html_rules_for_start_tag(name)) {
     if (!((flags & kLeavesForeign) || (name == "font" && font_leaves_foreign(tag)))) {
@@ -351,18 +348,21 @@ bool HtmlTreeModel::html_start_tag(const HtmlTag& tag, std::string_view name,
 
 bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
                                    uint16_t flags) {
-  if (name == "frameset") {
-    if (frameset_ok_) frameset_ = true;
-    return true;
+  // (Names are compared only where flags say they may match.)
+  if (flags & kSpecial) {
+    if (name == "frameset") {
+      if (frameset_ok_) frameset_ = true;
+      return true;
+    }
+    if (name == "form" && !start_form()) return false;
+    if (name == "html" || name == "body" || name == "head" || name == "frame" ||
+        is_table_part(name))
+      return false;                                         // ignored in the body
+    if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
   }
-  if (name == "form" && !start_form()) return false;
-  if (name == "html" || name == "body" || name == "head" || name == "frame" ||
-      is_table_part(name))
-    return false;  // ignored in the body
   if (flags & kClosesP) close_implied(name);
-  if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
   if (!(flags & kNoReopen)) {
-    if (name == "a") {
+    if ((flags & kFormatting) && name == "a") {
       // An A still among the formatting elements is closed first, and
       // leaves them and the open elements even where it was out of scope.
       for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;)
@@ -375,18 +375,18 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
           break;
         }
     }
-    reopen_formatting();
-    if (name == "nobr" && find_in_scope("nobr") != kNotFound) {
+    if (reopen_pending()) reopen_formatting();
+    if ((flags & kFormatting) && name == "nobr" && find_in_scope("nobr") != kNotFound) {
       formatting_end_tag("nobr");  // an open NOBR is closed first
       reopen_formatting();
     }
   }
-  if (name == "svg" || name == "math") {
+  if (flags == 0 && (name == "svg" || name == "math")) {
     if (!tag.self_closing)
       push(name, 0, name == "svg" ? Namespace::kSvg : Namespace::kMathMl);
   } else if (flags & kFormatting) {
     push_formatting(name, flags);
-  } else if (name == "option" || name == "optgroup") {
+  } else if ((flags & kFormList) && (name == "option" || name == "optgroup")) {
     if (!open_.empty() && open_.back().name == "option") open_.pop_back();
     push(name, flags);
   } else if (!(flags & kVoid)) {
@@ -524,7 +524,7 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
   return false;  // ignored
 }
 
-void HtmlTreeModel::end_tag(std::string_view name) {
+void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
   newline_dropped_ = false;
   if (frameset_) return;
   if (lost_ != 0) {
@@ -533,20 +533,19 @@ void HtmlTreeModel::end_tag(std::string_view name) {
     return;
   }
   if (in_foreign_content()) {
-    foreign_end_tag(name);
+    foreign_end_tag(name, flags);
   } else {
-    html_end_tag(name, element_flags(name));
+    html_end_tag(name, flags);
   }
   update_place();
 }
 
 // An end tag in SVG or MathML closes the innermost foreign element of its
 // name, up to the first HTML element, where the HTML rules take it.
-void HtmlTreeModel::foreign_end_tag(std::string_view name) {
+void HtmlTreeModel::foreign_end_tag(std::string_view name, uint16_t flags) {
   for (size_t i = open_.size(); i-- > 0;) {
     if (open_[i].name == name) return pop_to(i);
-    if (i > 0 && open_[i - 1].ns == Namespace::kHtml)
-      return html_end_tag(name, element_flags(name));
+    if (i > 0 && open_[i - 1].ns == Namespace::kHtml) return html_end_tag(name, flags);
   }
 }
 
@@ -575,25 +574,26 @@ void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
     open_.pop_back();
     return html_end_tag(name, flags);
   }
-  if (name == "body" || name == "html") return;
-  if (name == "br") return reopen_formatting();
-  if (flags & (kTableText | kCell) || name == "colgroup")
-    return pop_to(find_in_table_scope(name));
-  if (name == "template") {
-    for (size_t i = open_.size(); i-- > 0;)
-      if (open_[i].ns == Namespace::kHtml && open_[i].name == "template")
-        return pop_to(i);
-    return;
-  }
   if (flags & kFormatting) return formatting_end_tag(name);
-  if (name == "form") {
-    // The form element alone leaves the open elements: what it holds
-    // stays open.
-    if (!form_open_) return;  // no form to end
-    form_open_ = false;
-    const size_t form = find_in_scope(name);
-    if (form != kNotFound) open_.erase(open_.begin() + form);
-    return;
+  if (flags & kSpecial) {  // (names are compared only where they may match)
+    if (name == "body" || name == "html") return;
+    if (name == "br") return reopen_formatting();
+    if (flags & (kTableText | kCell) || name == "colgroup")
+      return pop_to(find_in_table_scope(name));
+    if (name == "template") {
+      for (size_t i = open_.size(); i-- > 0;)
+        if (open_[i].role == Mode::kTemplate) return pop_to(i);
+      return;
+    }
+    if (name == "form") {
+      // The form element alone leaves the open elements: what it holds
+      // stays open.
+      if (!form_open_) return;  // no form to end
+      form_open_ = false;
+      const size_t form = find_in_scope(name);
+      if (form != kNotFound) open_.erase(open_.begin() + form);
+      return;
+    }
   }
   if (flags & kScopeEnd) return pop_to(find_in_scope(name));
   other_end_tag(name);

@@ -61,7 +61,8 @@ class HtmlTreeModel {
   // content the tokenizer then reads as its kind says (raw text, script
   // data, plain text).
   bool start_tag(const HtmlTag& tag, std::string_view name);
-  void end_tag(std::string_view name);
+  // An end tag named `name`, whose element_flags() are `flags`.
+  void end_tag(std::string_view name, uint16_t flags);
   // Text begins, or goes on with a byte that is not a blank (`filled`).
   void text(bool filled);
 
@@ -104,6 +105,7 @@ class HtmlTreeModel {
     uint16_t flags;  // element_flags() of an HTML element
     Namespace ns;
     Integration integration;
+    Mode role;  // the insertion mode it sets, kBody for none
     uint32_t id;
   };
   struct Formatting {
@@ -121,7 +123,7 @@ class HtmlTreeModel {
   bool start_form();
   bool html_rules_for_start_tag(std::string_view name) const;
   void html_end_tag(std::string_view name, uint16_t flags);
-  void foreign_end_tag(std::string_view name);
+  void foreign_end_tag(std::string_view name, uint16_t flags);
   void formatting_end_tag(std::string_view name);
   void other_end_tag(std::string_view name);
 
@@ -135,6 +137,7 @@ class HtmlTreeModel {
   void clear_formatting_to_marker();
 
   Mode mode(size_t* at = nullptr) const;
+  static Mode role_of(std::string_view name, uint16_t flags);
   size_t find_in_scope(std::string_view name) const;
   size_t find_in_table_scope(std::string_view name) const;
   size_t clear_back_to(std::initializer_list<std::string_view> names);

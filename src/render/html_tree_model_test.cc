@@ -19,7 +19,7 @@ class Feeder : public HtmlReceiver {
   }
   bool tag(const HtmlTag& tag, ByteBuffer&) override {
     if (tag.end) {
-      model.end_tag(tag.name);
+      model.end_tag(tag.name, tag.flags);
       return false;
     }
     return model.start_tag(tag, tag.name);
