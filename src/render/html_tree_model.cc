@@ -57,7 +57,7 @@ void HtmlTreeModel::reset() {
   open_.clear();
   formatting_.clear();
   next_id_ = 1;
-  lost_ = 0;
+  lost_ = blockers_ = 0;
   reopen_unsure_ = newline_dropped_ = false;
   form_open_ = false;
   frameset_ok_ = true;
@@ -116,11 +116,10 @@ void HtmlTreeModel::update_place() {
     place_ = Place::kNone;
     return;
   }
-  for (const Element& e : open_)
-    if (e.role == Mode::kSelect || e.role == Mode::kTemplate) {
-      place_ = Place::kNone;
-      return;
-    }
+  if (blockers_ != 0) {
+    place_ = Place::kNone;
+    return;
+  }
   if (current.ns == Namespace::kHtml && (current.flags & kTableText))
     place_ = Place::kTable;
 }
@@ -198,6 +197,7 @@ void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
     return;
   }
   const Mode role = ns == Namespace::kHtml ? role_of(name, flags) : Mode::kBody;
+  if (is_blocker(role)) ++blockers_;
   open_.push_back({std::string(name), flags, ns, integration, role, next_id_++});
 }
 
@@ -211,9 +211,11 @@ void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags) {
 
 void HtmlTreeModel::pop_to(size_t index) {
   if (index >= open_.size()) return;
-  const bool marker = std::any_of(
-      open_.begin() + index, open_.end(),
-      [](const Element& e) { return e.ns == Namespace::kHtml && (e.flags & kMarker); });
+  bool marker = false;
+  for (auto e = open_.begin() + index; e != open_.end(); ++e) {
+    marker = marker || (e->ns == Namespace::kHtml && (e->flags & kMarker));
+    if (is_blocker(e->role)) --blockers_;
+  }
   open_.erase(open_.begin() + index, open_.end());
   if (marker) clear_formatting_to_marker();
 }
@@ -396,16 +398,22 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
   return true;
 }
 
-// Pops the elements above the innermost open table part named one of
-// `names` (within a template), and says where it is, or kNotFound.
-size_t HtmlTreeModel::clear_back_to(std::initializer_list<std::string_view> names) {
+// Pops the elements above the innermost open table part of `level` (a
+// table; a table or its body; a table, its body or a row), within a
+// template, and says where it is, or kNotFound.
+size_t HtmlTreeModel::clear_back_to(TableLevel level) {
   for (size_t i = open_.size(); i-- > 0;) {
-    if (open_[i].ns != Namespace::kHtml) continue;
-    const bool found =
-        std::find(names.begin(), names.end(), open_[i].name) != names.end();
-    if (found || open_[i].name == "template") {
+    const Element& e = open_[i];
+    if (e.role == Mode::kTemplate) {
       pop_above(i);
-      return found ? i : kNotFound;
+      return kNotFound;
+    }
+    if (e.role != Mode::kTable) continue;
+    const bool found = level == TableLevel::kRow ||
+                       (level == TableLevel::kBody ? e.name != "tr" : e.name == "table");
+    if (found) {
+      pop_above(i);
+      return i;
     }
   }
   return kNotFound;
@@ -460,20 +468,19 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
                                     uint16_t flags) {
   if (name == "caption" || name == "colgroup" || name == "tbody" || name == "thead" ||
       name == "tfoot") {
-    clear_back_to({"table"});
+    clear_back_to(TableLevel::kTable);
     push(name, flags);
     if (flags & kMarker) formatting_.push_back({std::string(), 0});
     return true;
   }
   if (name == "col") {
-    clear_back_to({"table"});
+    clear_back_to(TableLevel::kTable);
     push("colgroup", element_flags("colgroup"));  // implied
     return true;
   }
   if (name == "tr" || name == "td" || name == "th") {
     const bool cell = name != "tr";
-    const size_t part = cell ? clear_back_to({"tr", "tbody", "thead", "tfoot", "table"})
-                             : clear_back_to({"tbody", "thead", "tfoot", "table"});
+    const size_t part = clear_back_to(cell ? TableLevel::kRow : TableLevel::kBody);
     const std::string_view around =
         part == kNotFound ? std::string_view() : std::string_view(open_[part].name);
     if (around == "table") push("tbody", element_flags("tbody"));  // implied
@@ -655,6 +662,8 @@ void HtmlTreeModel::formatting_end_tag(std::string_view name) {
     kept.push_back(moved);
     kept.insert(kept.end(), open_.begin() + furthest + 1, open_.end());
     open_ = std::move(kept);
+    blockers_ = std::count_if(open_.begin(), open_.end(),
+                              [](const Element& e) { return is_blocker(e.role); });
   }
 }
 

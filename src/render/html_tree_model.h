@@ -35,7 +35,6 @@
 #define SULVARO_RENDER_HTML_TREE_MODEL_H_
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,7 +139,12 @@ class HtmlTreeModel {
   static Mode role_of(std::string_view name, uint16_t flags);
   size_t find_in_scope(std::string_view name) const;
   size_t find_in_table_scope(std::string_view name) const;
-  size_t clear_back_to(std::initializer_list<std::string_view> names);
+  enum class TableLevel { kTable, kBody, kRow };
+  size_t clear_back_to(TableLevel level);
+  // SELECT and TEMPLATE: no FONT element anywhere inside them.
+  static bool is_blocker(Mode role) {
+    return role == Mode::kSelect || role == Mode::kTemplate;
+  }
   static bool is_special(const Element& e);
   static bool ends_scope(const Element& e);
   size_t index_of(uint32_t id) const;
@@ -149,7 +153,8 @@ class HtmlTreeModel {
   std::vector<Element> open_;
   std::vector<Formatting> formatting_;
   uint32_t next_id_ = 1;
-  size_t lost_ = 0;  // elements not followed: deeper than the limit
+  size_t lost_ = 0;      // elements not followed: deeper than the limit
+  size_t blockers_ = 0;  // open elements that is_blocker()
   // Whether formatting elements may wait to be re-opened where the model
   // cannot tell (a TABLE in a P closes it in standards mode only).
   bool reopen_unsure_ = false;
