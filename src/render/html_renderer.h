@@ -96,6 +96,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   bool cdata_allowed() const override { return model_.in_foreign_content(); }
   void cdata(std::string_view bytes, ByteBuffer& out) override;
   void dropped(std::string_view bytes, ByteBuffer& out) override;
+  void doctype(std::string_view text) override { model_.doctype(text); }
 
   void use_page_config(const Config& config);
   void skip_codes(std::string_view bytes, ByteBuffer& out);

@@ -72,6 +72,7 @@ void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
       case State::kMarkup: pos = markup(bytes, pos, out); break;
       case State::kComment: pos = comment(bytes, pos, out); break;
       case State::kCData: pos = cdata(bytes, pos, out); break;
+      case State::kDoctype: pos = doctype(bytes, pos, out); break;
       case State::kBogus: pos = bogus(bytes, pos, out); break;
       case State::kTag:
       case State::kLongTag: pos = tag(bytes, pos, out); break;
@@ -134,19 +135,28 @@ void HtmlScanner::begin_tag(bool end_tag) {
 }
 
 // After "<!": a comment once "<!--" is complete, a CDATA section once
-// "<![CDATA[" is (where one may begin), else bogus markup.
+// "<![CDATA[" is (where one may begin), a doctype once "<!DOCTYPE" is (in
+// any case), else bogus markup.
 size_t HtmlScanner::markup(std::string_view bytes, size_t pos, ByteBuffer& out) {
   constexpr std::string_view kCDataStart = "<![CDATA[";
+  constexpr std::string_view kDoctypeStart = "<!doctype";
   const unsigned char c = bytes[pos];
   held_ += static_cast<char>(c);
   ++pos;
+  const bool doctype_so_far =
+      held_.size() <= kDoctypeStart.size() &&
+      ascii::equal_ignoring_case(held_, kDoctypeStart.substr(0, held_.size()));
   if (held_ == "<!--") {
     state_ = State::kComment;
     flush_held_as_other(out);
   } else if (held_ == kCDataStart && receiver_.cdata_allowed()) {
     state_ = State::kCData;
     flush_held_as_other(out);
-  } else if (held_ != "<!-" &&
+  } else if (doctype_so_far && held_.size() == kDoctypeStart.size()) {
+    state_ = State::kDoctype;
+    doctype_ = held_;
+    flush_held_as_other(out);
+  } else if (held_ != "<!-" && !doctype_so_far &&
              (held_.size() >= kCDataStart.size() || !kCDataStart.starts_with(held_))) {
     state_ = c == '>' ? State::kData : State::kBogus;
     flush_held_as_other(out);
@@ -192,6 +202,25 @@ size_t HtmlScanner::comment(std::string_view bytes, size_t pos, ByteBuffer& out)
   }
   receiver_.other(bytes.substr(start, pos - start), out);
   return pos;
+}
+
+// A doctype, up to '>'.
+size_t HtmlScanner::doctype(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t gt = find(bytes, pos, '>');
+  const size_t end = gt == std::string_view::npos ? bytes.size() : gt + 1;
+  const std::string_view piece = bytes.substr(pos, end - pos);
+  if (doctype_.size() + piece.size() <= kDoctypeLimit) {
+    doctype_ += piece;
+  } else {
+    doctype_ = "<!doctype";  // too long to know: as one without a name
+  }
+  receiver_.other(piece, out);
+  if (gt != std::string_view::npos) {
+    state_ = State::kData;
+    receiver_.doctype(doctype_);
+    doctype_.clear();
+  }
+  return end;
 }
 
 // Other markup, up to '>'.
@@ -507,6 +536,7 @@ void HtmlScanner::finish(ByteBuffer& out) {
   spans_ = TagSpans();
   comment_tail_.clear();
   comment_length_ = 0;
+  doctype_.clear();
 }
 
 }  // namespace sulvaro

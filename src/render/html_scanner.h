@@ -68,6 +68,9 @@ class HtmlReceiver {
   // Whether a "<![CDATA[" here begins a CDATA section, which ends at
   // "]]>" (in SVG and MathML), rather than bogus markup ending at '>'.
   virtual bool cdata_allowed() const { return false; }
+  // A doctype, whole (at most kDoctypeLimit bytes of it; empty when longer),
+  // after its bytes went out as other bytes.
+  virtual void doctype(std::string_view /*text*/) {}
   // "</>", which a parser drops without a trace: text on both sides of it
   // is one text to it.
   virtual void dropped(std::string_view bytes, ByteBuffer& out) { other(bytes, out); }
@@ -79,6 +82,7 @@ class HtmlReceiver {
 class HtmlScanner {
  public:
   static constexpr size_t kTagLimit = 64 * 1024;
+  static constexpr size_t kDoctypeLimit = 1024;
 
   explicit HtmlScanner(HtmlReceiver& receiver) : receiver_(receiver) {}
 
@@ -104,6 +108,7 @@ class HtmlScanner {
     kMarkup,      // after "<!"
     kComment,     // inside "<!-- ... -->"
     kCData,       // inside "<![CDATA[ ... ]]>"
+    kDoctype,     // inside "<!DOCTYPE ... >"
     kBogus,       // inside other markup, up to '>'
     kRawText,     // inside a raw text element, up to its end tag
     kScriptData,  // inside SCRIPT, up to its end tag outside double escapes
@@ -139,6 +144,7 @@ class HtmlScanner {
   size_t markup(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t comment(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t cdata(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t doctype(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t bogus(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t tag(std::string_view bytes, size_t pos, ByteBuffer& out);
   size_t raw_text(std::string_view bytes, size_t pos, ByteBuffer& out);
@@ -178,6 +184,7 @@ class HtmlScanner {
   HtmlTag tag_;
   char last_tag_byte_ = 0;    // the last byte taken into a tag
   std::string comment_tail_;  // the last bytes of the comment or CDATA
+  std::string doctype_;       // the doctype so far
   size_t comment_length_ = 0;
 };
 

@@ -58,7 +58,8 @@ void HtmlTreeModel::reset() {
   formatting_.clear();
   next_id_ = 1;
   lost_ = blockers_ = 0;
-  reopen_unsure_ = newline_dropped_ = false;
+  newline_dropped_ = started_ = false;
+  quirks_ = true;
   form_open_ = false;
   frameset_ok_ = true;
   frameset_ = false;
@@ -125,8 +126,8 @@ void HtmlTreeModel::update_place() {
 }
 
 bool HtmlTreeModel::reopen_pending() const {
-  return reopen_unsure_ || (!formatting_.empty() && formatting_.back().id != 0 &&
-                            index_of(formatting_.back().id) == kNotFound);
+  return !formatting_.empty() && formatting_.back().id != 0 &&
+         index_of(formatting_.back().id) == kNotFound;
 }
 
 bool HtmlTreeModel::hidden_field_fits(bool before_text) const {
@@ -231,7 +232,6 @@ void HtmlTreeModel::clear_formatting_to_marker() {
 // The tree builder's "reconstruct the active formatting elements": the
 // formatting elements that an element's end closed are made again.
 void HtmlTreeModel::reopen_formatting() {
-  reopen_unsure_ = false;
   size_t i = formatting_.size();
   while (i > 0 && formatting_[i - 1].id != 0 &&
          index_of(formatting_[i - 1].id) == kNotFound)
@@ -244,6 +244,7 @@ void HtmlTreeModel::reopen_formatting() {
 }
 
 void HtmlTreeModel::text(bool filled) {
+  started_ = started_ || filled;
   newline_dropped_ = false;
   if (frameset_ || lost_ != 0) return;
   if (filled) {
@@ -263,6 +264,7 @@ void HtmlTreeModel::text(bool filled) {
 }
 
 bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
+  started_ = true;
   const uint16_t flags = name.size() == tag.name.size() ? tag.flags : element_flags(name);
   if (frameset_) return name == "noframes";
   newline_dropped_ = name == "pre" || name == "listing";
@@ -352,37 +354,54 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
                                    uint16_t flags) {
   // (Names are compared only where flags say they may match.)
   if (flags & kSpecial) {
-    if (name == "frameset") {
-      if (frameset_ok_) frameset_ = true;
-      return true;
-    }
-    if (name == "form" && !start_form()) return false;
-    if (name == "html" || name == "body" || name == "head" || name == "frame" ||
-        is_table_part(name))
-      return false;                                         // ignored in the body
-    if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
+    const Special special = special_start_tag(name);
+    if (special != Special::kGoesOn) return special == Special::kElement;
   }
   if (flags & kClosesP) close_implied(name);
   if (!(flags & kNoReopen)) {
-    if ((flags & kFormatting) && name == "a") {
-      // An A still among the formatting elements is closed first, and
-      // leaves them and the open elements even where it was out of scope.
-      for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;)
-        if (formatting_[i].name == "a") {
-          const uint32_t id = formatting_[i].id;
-          formatting_end_tag("a");
-          std::erase_if(formatting_, [id](const Formatting& f) { return f.id == id; });
-          if (const size_t open = index_of(id); open != kNotFound)
-            open_.erase(open_.begin() + open);
-          break;
-        }
-    }
+    if ((flags & kFormatting) && name == "a") close_open_a();
     if (reopen_pending()) reopen_formatting();
     if ((flags & kFormatting) && name == "nobr" && find_in_scope("nobr") != kNotFound) {
       formatting_end_tag("nobr");  // an open NOBR is closed first
       reopen_formatting();
     }
   }
+  insert(tag, name, flags);
+  return true;
+}
+
+// The start tags of "special" elements that the body's rules treat apart:
+// FRAMESET, a FORM inside one, tags the body ignores; a BUTTON ends an
+// open one and goes on.
+HtmlTreeModel::Special HtmlTreeModel::special_start_tag(std::string_view name) {
+  if (name == "frameset") {
+    if (frameset_ok_) frameset_ = true;
+    return Special::kElement;
+  }
+  if (name == "form" && !start_form()) return Special::kIgnored;
+  if (name == "html" || name == "body" || name == "head" || name == "frame" ||
+      is_table_part(name))
+    return Special::kIgnored;
+  if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
+  return Special::kGoesOn;
+}
+
+// An A still among the formatting elements is closed first, and leaves
+// them and the open elements even where it was out of scope.
+void HtmlTreeModel::close_open_a() {
+  for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;) {
+    if (formatting_[i].name != "a") continue;
+    const uint32_t id = formatting_[i].id;
+    formatting_end_tag("a");
+    std::erase_if(formatting_, [id](const Formatting& f) { return f.id == id; });
+    if (const size_t open = index_of(id); open != kNotFound)
+      open_.erase(open_.begin() + open);
+    return;
+  }
+}
+
+// Inserts the element of a start tag that the body's rules take.
+void HtmlTreeModel::insert(const HtmlTag& tag, std::string_view name, uint16_t flags) {
   if (flags == 0 && (name == "svg" || name == "math")) {
     if (!tag.self_closing)
       push(name, 0, name == "svg" ? Namespace::kSvg : Namespace::kMathMl);
@@ -395,7 +414,6 @@ bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
     push(name, flags);
     if (flags & kMarker) formatting_.push_back({std::string(), 0});
   }
-  return true;
 }
 
 // Pops the elements above the innermost open table part of `level` (a
@@ -427,41 +445,90 @@ bool HtmlTreeModel::start_form() {
   return true;
 }
 
+// Whether a page with this doctype ("<!DOCTYPE ...>", as written) is read
+// in quirks mode, where a TABLE does not close a P: the HTML standard's
+// rules, for the doctypes pages have.
+bool is_quirks_doctype(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = ascii::lower(c);
+  std::string_view rest =
+      std::string_view(lower).substr(std::min<size_t>(9, lower.size()));
+  rest = ascii::trim_blanks(rest);
+  if (!rest.starts_with("html") ||
+      (rest.size() > 4 && !ascii::is_html_space(rest[4]) && rest[4] != '>'))
+    return true;  // no name, or another
+  // The quoted identifiers after PUBLIC (public, then system) or SYSTEM.
+  std::vector<std::string_view> quoted;
+  for (size_t at = 4; at < rest.size() && quoted.size() < 2;) {
+    const size_t open = rest.find_first_of("\"'", at);
+    if (open == std::string_view::npos) break;
+    const size_t close = rest.find(rest[open], open + 1);
+    if (close == std::string_view::npos) break;
+    quoted.push_back(rest.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  const bool is_public = rest.find("public") != std::string_view::npos && !quoted.empty();
+  if (!is_public) return false;
+  const std::string_view id = quoted[0];
+  for (std::string_view prefix : {"-//w3c//dtd html 3",
+                                  "-//w3c//dtd html 4.0 ",
+                                  "-//w3c//dtd html 2",
+                                  "-//w3o//",
+                                  "-//ietf//",
+                                  "-//netscape comm. corp.//",
+                                  "-//microsoft//",
+                                  "-//softquad",
+                                  "-//spyglass//",
+                                  "-//o'reilly and associates//",
+                                  "-//sun microsystems corp.//",
+                                  "-//webtechs//",
+                                  "-//advasoft ltd//",
+                                  "-//as//",
+                                  "-//metrius//",
+                                  "-//sq//",
+                                  "+//silmaril//",
+                                  "-//silmaril//",
+                                  "-//w3c//dtd html experimental",
+                                  "-//w3c//dtd w3 html//",
+                                  "-/w3c/dtd html 4.0 transitional/en",
+                                  "html"})
+    if (id.starts_with(prefix)) return true;
+  return quoted.size() < 2 && (id.starts_with("-//w3c//dtd html 4.01 frameset//") ||
+                               id.starts_with("-//w3c//dtd html 4.01 transitional//"));
+}
+
+void HtmlTreeModel::doctype(std::string_view text) {
+  if (!started_) quirks_ = is_quirks_doctype(text);
+}
+
 // What a start tag closes first: an open P (in "button scope"), a list
 // item before another, a heading before another.  The formatting
 // elements inside them stay to be re-opened.
 void HtmlTreeModel::close_implied(std::string_view name) {
-  if (name == "li" || name == "dd" || name == "dt") {
-    for (size_t i = open_.size(); i-- > 0;) {
-      const Element& e = open_[i];
-      const bool item =
-          e.ns == Namespace::kHtml &&
-          (name == "li" ? e.name == "li" : e.name == "dd" || e.name == "dt");
-      if (item) {
-        pop_to(i);
-        break;
-      }
-      if (is_special(e) && e.name != "address" && e.name != "div" && e.name != "p") break;
-    }
-  }
-  for (size_t i = open_.size(); i-- > 0;) {
-    const Element& e = open_[i];
-    if (e.ns == Namespace::kHtml && e.name == "p") {
-      // A TABLE closes it unless the page is in quirks mode (no or an old
-      // doctype), which is not followed here: the P stays open, and
-      // whether its formatting elements wait to be re-opened is unsure.
-      if (name == "table") {
-        reopen_unsure_ = i + 1 < open_.size();
-        break;
-      }
-      pop_to(i);
-      break;
-    }
-    if (ends_scope(e) || (e.ns == Namespace::kHtml && e.name == "button")) break;
-  }
+  if (name == "li" || name == "dd" || name == "dt") close_list_item(name);
+  close_p(name);
   if (is_heading(name) && !open_.empty() && open_.back().ns == Namespace::kHtml &&
       is_heading(open_.back().name))
     open_.pop_back();
+}
+
+// An LI closes the open LI, a DD or DT the open DD or DT, unless a
+// "special" element other than ADDRESS, DIV and P stands in between.
+void HtmlTreeModel::close_list_item(std::string_view name) {
+  for (size_t i = open_.size(); i-- > 0;) {
+    const Element& e = open_[i];
+    const bool item = e.ns == Namespace::kHtml &&
+                      (name == "li" ? e.name == "li" : e.name == "dd" || e.name == "dt");
+    if (item) return pop_to(i);
+    if (is_special(e) && e.name != "address" && e.name != "div" && e.name != "p") return;
+  }
+}
+
+void HtmlTreeModel::close_p(std::string_view name) {
+  const size_t p = find_in_scope("p");
+  if (p == kNotFound) return;
+  if (name == "table" && quirks_) return;  // in quirks mode a TABLE leaves it open
+  pop_to(p);
 }
 
 bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
@@ -532,6 +599,7 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
 }
 
 void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
+  started_ = true;
   newline_dropped_ = false;
   if (frameset_) return;
   if (lost_ != 0) {
@@ -559,51 +627,66 @@ void HtmlTreeModel::foreign_end_tag(std::string_view name, uint16_t flags) {
 void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
   size_t at;
   const Mode m = mode(&at);
-  if (m == Mode::kSelect) {
-    if (name == "option" && open_.back().name == "option") {
-      open_.pop_back();
-    } else if (name == "optgroup") {
-      if (open_.back().name == "option" && open_.size() >= 2 &&
-          open_[open_.size() - 2].name == "optgroup")
-        open_.pop_back();
-      if (open_.back().name == "optgroup") open_.pop_back();
-    } else if (name == "select") {
-      pop_to(at);
-    } else if (select_in_table(at) && ends_select_in_table(name) &&
-               find_in_table_scope(name) != kNotFound) {
-      pop_to(at);
-      html_end_tag(name, flags);
-    }
-    return;
-  }
+  if (m == Mode::kSelect) return select_end_tag(name, flags, at);
   if (m == Mode::kColumnGroup && name != "colgroup" && name != "col" &&
       open_.back().name == "colgroup") {
-    open_.pop_back();
+    open_.pop_back();  // the column group ends; the table reads the tag
     return html_end_tag(name, flags);
   }
   if (flags & kFormatting) return formatting_end_tag(name);
-  if (flags & kSpecial) {  // (names are compared only where they may match)
-    if (name == "body" || name == "html") return;
-    if (name == "br") return reopen_formatting();
-    if (flags & (kTableText | kCell) || name == "colgroup")
-      return pop_to(find_in_table_scope(name));
-    if (name == "template") {
-      for (size_t i = open_.size(); i-- > 0;)
-        if (open_[i].role == Mode::kTemplate) return pop_to(i);
-      return;
-    }
-    if (name == "form") {
-      // The form element alone leaves the open elements: what it holds
-      // stays open.
-      if (!form_open_) return;  // no form to end
-      form_open_ = false;
-      const size_t form = find_in_scope(name);
-      if (form != kNotFound) open_.erase(open_.begin() + form);
-      return;
-    }
-  }
+  // (Names are compared only where they may match.)
+  if ((flags & kSpecial) && special_end_tag(name, flags)) return;
   if (flags & kScopeEnd) return pop_to(find_in_scope(name));
   other_end_tag(name);
+}
+
+// An end tag in a SELECT, open at `select`.
+void HtmlTreeModel::select_end_tag(std::string_view name, uint16_t flags, size_t select) {
+  if (name == "option") {
+    if (open_.back().name == "option") open_.pop_back();
+  } else if (name == "optgroup") {
+    if (open_.back().name == "option" && open_.size() >= 2 &&
+        open_[open_.size() - 2].name == "optgroup")
+      open_.pop_back();
+    if (open_.back().name == "optgroup") open_.pop_back();
+  } else if (name == "select") {
+    pop_to(select);
+  } else if (select_in_table(select) && ends_select_in_table(name) &&
+             find_in_table_scope(name) != kNotFound) {
+    pop_to(select);  // the table's end tag ends the SELECT, and is read again
+    html_end_tag(name, flags);
+  }
+}
+
+// The end tags of "special" elements that the body's rules treat apart;
+// false for the others.
+bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
+  if (name == "body" || name == "html") return true;  // the body goes on
+  if (name == "br") {
+    reopen_formatting();  // read as <BR>
+    return true;
+  }
+  if (flags & (kTableText | kCell) || name == "colgroup") {
+    pop_to(find_in_table_scope(name));
+    return true;
+  }
+  if (name == "template") {
+    for (size_t i = open_.size(); i-- > 0;) {
+      if (open_[i].role == Mode::kTemplate) {
+        pop_to(i);
+        break;
+      }
+    }
+    return true;
+  }
+  if (name != "form") return false;
+  // The form element alone leaves the open elements: what it holds stays
+  // open.
+  if (!form_open_) return true;  // no form to end
+  form_open_ = false;
+  const size_t form = find_in_scope(name);
+  if (form != kNotFound) open_.erase(open_.begin() + form);
+  return true;
 }
 
 // An end tag of another name: it closes the innermost element of its name

@@ -43,6 +43,12 @@
 
 namespace sulvaro {
 
+// Whether a doctype ("<!DOCTYPE html PUBLIC ...>") puts a page in quirks
+// mode, as the HTML standard says for the doctypes pages have.
+//   is_quirks_doctype("<!DOCTYPE html>") == false
+//   is_quirks_doctype("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">")
+bool is_quirks_doctype(std::string_view text);
+
 class HtmlTreeModel {
  public:
   static constexpr size_t kMaxOpenElements = 1024;
@@ -64,6 +70,8 @@ class HtmlTreeModel {
   void end_tag(std::string_view name, uint16_t flags);
   // Text begins, or goes on with a byte that is not a blank (`filled`).
   void text(bool filled);
+  // The page's doctype, as written: it sets quirks mode or not.
+  void doctype(std::string_view text);
 
   Place place() const { return place_; }
   // Whether the tokenizer is in SVG or MathML content (CDATA sections).
@@ -119,6 +127,15 @@ class HtmlTreeModel {
   bool select_in_table(size_t select) const;
   void foreign_start_tag(const HtmlTag& tag, std::string_view name);
   void close_implied(std::string_view name);
+  void close_list_item(std::string_view name);
+  void close_p(std::string_view name);
+  // What the body's rules make of a "special" start tag.
+  enum class Special { kGoesOn, kElement, kIgnored };
+  Special special_start_tag(std::string_view name);
+  void close_open_a();
+  void insert(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  void select_end_tag(std::string_view name, uint16_t flags, size_t select);
+  bool special_end_tag(std::string_view name, uint16_t flags);
   bool start_form();
   bool html_rules_for_start_tag(std::string_view name) const;
   void html_end_tag(std::string_view name, uint16_t flags);
@@ -153,11 +170,10 @@ class HtmlTreeModel {
   std::vector<Element> open_;
   std::vector<Formatting> formatting_;
   uint32_t next_id_ = 1;
-  size_t lost_ = 0;      // elements not followed: deeper than the limit
-  size_t blockers_ = 0;  // open elements that is_blocker()
-  // Whether formatting elements may wait to be re-opened where the model
-  // cannot tell (a TABLE in a P closes it in standards mode only).
-  bool reopen_unsure_ = false;
+  size_t lost_ = 0;       // elements not followed: deeper than the limit
+  size_t blockers_ = 0;   // open elements that is_blocker()
+  bool started_ = false;  // a tag or text came: a doctype now changes nothing
+  bool quirks_ = true;    // the page is read in quirks mode (no doctype, or an old one)
   bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
   bool form_open_ = false;        // the tree builder's "form element pointer" is set
   bool frameset_ok_ = true;       // a FRAMESET start tag would replace the body

@@ -26,6 +26,7 @@ class Feeder : public HtmlReceiver {
   }
   void other(std::string_view, ByteBuffer&) override {}
   bool cdata_allowed() const override { return model.in_foreign_content(); }
+  void doctype(std::string_view text) override { model.doctype(text); }
 
   HtmlTreeModel model;
 };
@@ -142,6 +143,32 @@ TEST(HtmlTreeModelTest, RawTextOnlyForHtmlElements) {
     scan(feeder, c.page);
     EXPECT_EQ(feeder.last, c.html) << c.page;
   }
+}
+
+TEST(HtmlTreeModelTest, KnowsQuirksModeByTheDoctype) {
+  struct DoctypeCase {
+    const char* doctype;
+    bool quirks;
+  } cases[] = {
+      {"<!DOCTYPE html>", false},
+      {"<!doctype HTML>", false},
+      {"<!DOCTYPE html SYSTEM \"about:legacy-compat\">", false},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://x\">", false},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://x\">",
+       false},  // limited quirks: as standards here
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">", true},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">", true},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">", true},
+      {"<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' 'http://x'>", false},
+      {"<!DOCTYPE>", true},
+      {"<!DOCTYPE svg>", true},
+  };
+  for (const DoctypeCase& c : cases)
+    EXPECT_EQ(is_quirks_doctype(c.doctype), c.quirks) << c.doctype;
+  // Only a doctype before the page's first tag or text counts.
+  Feeder late;
+  scan(late, "<p><!DOCTYPE html><b>x<table></table>");
+  EXPECT_TRUE(late.model.hidden_field_fits());  // B is open: P and TABLE as quirks
 }
 
 TEST(HtmlTreeModelTest, MemoryIsBoundedAndResetStartsAfresh) {
