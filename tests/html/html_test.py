@@ -107,7 +107,8 @@ def check_long_tags(sulvaro, fontspec, folder):
                     stripped = stripped.replace('<META CHARSET="utf-8">', "", 1)
                 assert nfc(stripped) == nfc(icu_reading(page)), f"{where}: the text differs"
                 assert "<b><FONT" not in output, f"{where}: FONT inside the script"
-                assert kilobytes < 16_000, f"{where}: {kilobytes} KB"
+                # (sanitizers add their own: the bound the long line has)
+                assert kilobytes < 24_000, f"{where}: {kilobytes} KB"
                 print(f"ok  {where}: converted in {kilobytes} KB")
 
 
