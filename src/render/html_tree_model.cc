@@ -15,6 +15,14 @@ bool is_heading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
+// Elements whose end tags are implied ("generate implied end tags").
+bool ends_implied(std::string_view name) {
+  for (std::string_view n :
+       {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"})
+    if (name == n) return true;
+  return false;
+}
+
 // Table tags that end a SELECT in a table, which is read again.
 bool ends_select_in_table(std::string_view name) {
   return name == "caption" || name == "table" || name == "tbody" || name == "tfoot" ||
@@ -267,12 +275,11 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
   started_ = true;
   const uint16_t flags = name.size() == tag.name.size() ? tag.flags : element_flags(name);
   if (frameset_) return name == "noframes";
-  newline_dropped_ = name == "pre" || name == "listing";
-  // An HTML start tag anywhere is ignored.  SVG and MathML may hold CDATA
-  // text, which the model does not see: a FRAMESET after them is taken as
-  // ignored (which changes nothing where it is not: a frameset page drops
-  // the FONT elements with the text).
-  if (name == "html") return false;
+  // (Kept until text comes: a hidden field waits there either way.)
+  if (name == "pre" || name == "listing") newline_dropped_ = true;
+  // SVG and MathML may hold CDATA text, which the model does not see: a
+  // FRAMESET after them is taken as ignored (which changes nothing where
+  // it is not: a frameset page drops the FONT elements with the text).
   if (name == "svg" || name == "math") frameset_ok_ = false;
   if (frameset_ok_ && ends_frameset_ok(name) &&
       !(name == "input" && is_hidden_input(tag)))
@@ -332,6 +339,7 @@ bool HtmlTreeModel::html_start_tag(const HtmlTag& tag, std::string_view name,
     case Mode::kSelect: return select_start_tag(tag, name, flags);
     case Mode::kColumnGroup:
       if (name == "col") return true;
+      if (name == "html") return false;  // ignored, as everywhere in HTML content
       if (name == "template" || open_.back().name != "colgroup")
         return body_start_tag(tag, name, flags);
       open_.pop_back();  // the column group ends; the table reads the tag
@@ -600,7 +608,6 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
 
 void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
   started_ = true;
-  newline_dropped_ = false;
   if (frameset_) return;
   if (lost_ != 0) {
     --lost_;  // a page nested too deep: its deepest element ends
@@ -685,7 +692,12 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
   if (!form_open_) return true;  // no form to end
   form_open_ = false;
   const size_t form = find_in_scope(name);
-  if (form != kNotFound) open_.erase(open_.begin() + form);
+  if (form == kNotFound) return true;
+  // End tags implied first: a P, a list item, an option... above it.
+  while (open_.size() > form + 1 && open_.back().ns == Namespace::kHtml &&
+         ends_implied(open_.back().name))
+    pop_to(open_.size() - 1);
+  open_.erase(open_.begin() + form);
   return true;
 }
 
