@@ -66,7 +66,7 @@ void HtmlTreeModel::reset() {
   formatting_.clear();
   next_id_ = 1;
   lost_ = blockers_ = 0;
-  newline_dropped_ = started_ = false;
+  newline_dropped_ = started_ = body_started_ = false;
   quirks_ = true;
   form_open_ = false;
   frameset_ok_ = true;
@@ -257,6 +257,7 @@ void HtmlTreeModel::text(bool filled) {
   if (frameset_ || lost_ != 0) return;
   if (filled) {
     frameset_ok_ = false;
+    body_started_ = true;
     if (!open_.empty() && open_.back().role == Mode::kColumnGroup) {
       open_.pop_back();  // the column group ends; the table takes the text
       update_place();
@@ -281,6 +282,10 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
   // FRAMESET after them is taken as ignored (which changes nothing where
   // it is not: a frameset page drops the FONT elements with the text).
   if (name == "svg" || name == "math") frameset_ok_ = false;
+  // A NOSCRIPT in the head ends at the first tag that does not belong
+  // there (the tree builder's "in head noscript"): not followed.
+  if (name == "noscript" && !body_started_ && !in_foreign_content()) return true;
+  if (name == "body" || !(flags & (kInHead | kBeforeBody))) body_started_ = true;
   if (frameset_ok_ && ends_frameset_ok(name) &&
       !(name == "input" && is_hidden_input(tag)))
     frameset_ok_ = false;

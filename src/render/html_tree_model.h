@@ -170,10 +170,11 @@ class HtmlTreeModel {
   std::vector<Element> open_;
   std::vector<Formatting> formatting_;
   uint32_t next_id_ = 1;
-  size_t lost_ = 0;       // elements not followed: deeper than the limit
-  size_t blockers_ = 0;   // open elements that is_blocker()
-  bool started_ = false;  // a tag or text came: a doctype now changes nothing
-  bool quirks_ = true;    // the page is read in quirks mode (no doctype, or an old one)
+  size_t lost_ = 0;            // elements not followed: deeper than the limit
+  size_t blockers_ = 0;        // open elements that is_blocker()
+  bool body_started_ = false;  // its first content came (the head ended)
+  bool started_ = false;       // a tag or text came: a doctype now changes nothing
+  bool quirks_ = true;  // the page is read in quirks mode (no doctype, or an old one)
   bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
   bool form_open_ = false;        // the tree builder's "form element pointer" is set
   bool frameset_ok_ = true;       // a FRAMESET start tag would replace the body
