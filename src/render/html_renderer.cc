@@ -295,10 +295,16 @@ void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out
 
 void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
   if (run_context_ == Context::kText) end_run(out);
+  leave_text(out);
+  convert(bytes, Context::kOther, false, out);
+}
+
+// Before a tag or other bytes: the passage closes, held blanks go out, and
+// text after them begins anew.
+void HtmlRenderer::leave_text(ByteBuffer& out) {
   close_passage(out);
   end_text(out);
   chunk_ = Chunk::kNew;
-  convert(bytes, Context::kOther, false, out);
 }
 
 // "</>" leaves the text and any passage as they are: held blanks hold it
@@ -329,9 +335,7 @@ void HtmlRenderer::add_hidden_field(ByteBuffer& out) {
 
 bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   end_run(out);
-  close_passage(out);
-  end_text(out);
-  chunk_ = Chunk::kNew;
+  leave_text(out);
   std::string_view raw = tag.raw;
   std::string_view name = tag.name;
   // i-prefixed tags: the bytes before the i move over it, a blank takes
@@ -353,7 +357,7 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   }
   if (field_pending_ && model_.start_tag_reopens(name, flags)) add_hidden_field(out);
   write_converted(raw, out);
-  const bool html_element = model_.start_tag(tag, name);
+  const bool html_element = model_.start_tag(tag, name, flags);
   if (name == "form" && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
     if (model_.hidden_field_fits()) {
       add_hidden_field(out);

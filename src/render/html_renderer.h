@@ -106,6 +106,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void scan(std::string_view bytes, ByteBuffer& out);
   std::string_view begin_text(std::string_view bytes, ByteBuffer& out);
   void end_text(ByteBuffer& out);
+  void leave_text(ByteBuffer& out);
   void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);
   bool continue_run(const char*& p, const char* end, Context context, bool run_ends,
                     ByteBuffer& out);

@@ -249,12 +249,12 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
           ? bytes.size()
           : std::min(bytes.size(), start + (kTagLimit + 1 - held_.size()));
   bool ended = false;
-  char before_end = last_tag_byte_;
-  for (; pos < limit && !ended; ++pos) {
-    if (pos > start) before_end = bytes[pos - 1];
+  for (; pos < limit && !ended; ++pos)
     ended =
         tag_byte(static_cast<unsigned char>(bytes[pos]), held_.size() + (pos - start));
-  }
+  // The byte before the '>' of a tag that ended here, which may have come
+  // in an earlier piece.
+  const char before_end = pos - start >= 2 ? bytes[pos - 2] : last_tag_byte_;
   if (pos > start) last_tag_byte_ = bytes[pos - 1];
   const std::string_view taken = bytes.substr(start, pos - start);
   if (state_ == State::kLongTag) {

@@ -272,9 +272,8 @@ void HtmlTreeModel::text(bool filled) {
   update_place();
 }
 
-bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name) {
+bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags) {
   started_ = true;
-  const uint16_t flags = name.size() == tag.name.size() ? tag.flags : element_flags(name);
   if (frameset_) return name == "noframes";
   // (Kept until text comes: a hidden field waits there either way.)
   if (name == "pre" || name == "listing") newline_dropped_ = true;

@@ -62,10 +62,10 @@ class HtmlTreeModel {
   };
 
   // A start tag named `name` (the tag's own name, or the one it is
-  // rewritten to).  Returns whether it made an HTML element, whose
-  // content the tokenizer then reads as its kind says (raw text, script
-  // data, plain text).
-  bool start_tag(const HtmlTag& tag, std::string_view name);
+  // rewritten to), whose element_flags() are `flags`.  Returns whether it
+  // made an HTML element, whose content the tokenizer then reads as its
+  // kind says (raw text, script data, plain text).
+  bool start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
   // An end tag named `name`, whose element_flags() are `flags`.
   void end_tag(std::string_view name, uint16_t flags);
   // Text begins, or goes on with a byte that is not a blank (`filled`).

@@ -22,7 +22,7 @@ class Feeder : public HtmlReceiver {
       model.end_tag(tag.name, tag.flags);
       return false;
     }
-    return model.start_tag(tag, tag.name);
+    return model.start_tag(tag, tag.name, tag.flags);
   }
   void other(std::string_view, ByteBuffer&) override {}
   bool cdata_allowed() const override { return model.in_foreign_content(); }
