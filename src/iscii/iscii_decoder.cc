@@ -1,0 +1,338 @@
+#include "iscii/iscii_decoder.h"
+
+#include <array>
+
+#include "iscii/iscii.h"
+#include "iscii/script_names.h"
+#include "iscii/utf8.h"
+
+namespace sulvaro {
+namespace {
+
+using namespace iscii;
+
+constexpr int kNone = -1;
+constexpr unsigned char kVowelSignE = 0xE0;
+
+constexpr char32_t kDoubleDanda = 0x0965;
+constexpr char32_t kDevanagariShortA = 0x0904;        // A + vowel sign E
+constexpr char32_t kDevanagariAnudatta = 0x0952;      // EXT + 0xB8
+constexpr char32_t kDevanagariAbbreviation = 0x0970;  // EXT + 0xBF
+
+// Gurmukhi's signs that ISCII has no bytes for.
+constexpr char32_t kGurmukhiBindi = 0x0A02;
+constexpr char32_t kGurmukhiTippi = 0x0A70;
+constexpr char32_t kGurmukhiAddak = 0x0A71;
+constexpr char32_t kGurmukhiVirama = 0x0A4D;
+constexpr char32_t kGurmukhiRra = 0x0A5C;
+constexpr char32_t kGurmukhiHa = 0x0A39;
+
+// The Gurmukhi consonants that ICU's converter doubles with ADDAK (LA and
+// LLA are not among them).
+bool is_gurmukhi_consonant(char32_t c) {
+  if (c < 0x0A15 || c > 0x0A39) return false;
+  return c != 0x0A29 && (c < 0x0A31 || c > 0x0A34) && c != 0x0A37;
+}
+
+// The letters after which ICU's converter reads a bindi as a tippi: the
+// vowels A and I, the vowel signs I, U and UU, and those consonants.
+bool takes_tippi(char32_t c) {
+  return c == 0x0A05 || c == 0x0A07 || c == 0x0A3F || c == 0x0A41 || c == 0x0A42 ||
+         is_gurmukhi_consonant(c);
+}
+
+// Letters that the Unicode blocks have and ICU's converter still reads as
+// unassigned (its table predates them); the text it gives is the
+// reference, so they are errors here too.
+bool unassigned_in_icu(int script, unsigned char b) {
+  switch (script) {
+    case 5: return b == 0xD5;               // Tamil SHA
+    case 6: return b == 0xA1 || b == 0xD3;  // Telugu candrabindu, LLLA
+    case 7: return b == 0xA1 || b == 0xD0;  // Kannada candrabindu, RRA
+    case 8: return b == 0xA1 || b == 0xC7;  // Malayalam candrabindu, NNNA
+    default: return false;
+  }
+}
+
+// The bytes that a nukta after them makes one letter of, by script, as
+// ICU's converter reads them (in the other scripts it is a sign of its
+// own, or no letter where the script has no nukta).
+constexpr std::string_view kNuktaLetters[9] = {
+    "\xA1\xA6\xA7\xAA\xB3\xB4\xB5\xBA\xBF\xC0\xC9\xDB\xDC\xDF\xEA",  // Devanagari
+    "\xA6\xA7\xAA\xBF\xC0\xDB\xDC\xDF",                              // Bengali
+    "\xB4\xB5\xBA\xBF\xC9",  // Gurmukhi (DDHA: IsciiDecoder::step)
+    "\xA1\xAA\xDF",          // Gujarati
+    "\xA6\xA7\xAA\xC0",      // Oriya
+    "",                      // Tamil
+    "\xA6\xA7\xAA\xDF",      // Telugu
+    "\xA6\xA7\xAA\xDF",      // Kannada
+    "\xA6\xA7\xAA",          // Malayalam
+};
+
+// The scripts where a nukta on its own is a sign: Devanagari, Bengali,
+// Gurmukhi and Oriya.
+bool has_nukta_sign(int script) { return script <= 2 || script == 4; }
+
+}  // namespace
+
+// Each script's letters as decoded: a byte's letter, and the letter it
+// makes followed by a nukta; 0 for none.
+struct IsciiDecoder::Letters {
+  std::array<char32_t, 256> plain{};
+  std::array<char32_t, 256> nukta{};
+};
+
+const IsciiDecoder::Letters& IsciiDecoder::letters_of(const Script& script) {
+  static const std::array<Letters, 9> all = [] {
+    std::array<Letters, 9> tables;
+    for (const Script& s : iscii_scripts()) {
+      const UnicodeChart chart(s);
+      Letters& letters = tables[s.number];
+      for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (b <= 0xA0) {
+          letters.plain[b] =
+              byte;  // ASCII, and the bytes below ISCII's letters as Latin-1
+        } else if (b == kDanda) {
+          letters.plain[b] = s.number == 0 ? kDevanagariDanda : 0;
+        } else if (b == kNukta) {
+          letters.plain[b] = has_nukta_sign(s.number) ? chart.letter(byte) : 0;
+        } else if (!unassigned_in_icu(s.number, byte)) {
+          letters.plain[b] = chart.letter(byte);
+        }
+        if (kNuktaLetters[s.number].find(static_cast<char>(byte)) !=
+            std::string_view::npos)
+          letters.nukta[b] = chart.nukta_letter(byte);
+      }
+    }
+    return tables;
+  }();
+  return all[script.number];
+}
+
+IsciiDecoder::IsciiDecoder(const Script& script) : first_(&script), before_(kNone) {
+  switch_to(script);
+}
+
+void IsciiDecoder::switch_to(const Script& script) {
+  script_ = &script;
+  letters_ = &letters_of(script);
+}
+
+void IsciiDecoder::reset() {
+  switch_to(*first_);
+  before_ = kNone;
+  waiting_ = 0;
+  held_ = 0;
+  line_ended_ = false;
+  context_fresh_ = false;
+}
+
+bool IsciiDecoder::gurmukhi() const { return script_->number == 2; }
+
+void IsciiDecoder::write_held(std::string& out) {
+  if (held_ != 0) append_utf8(out, held_);
+  held_ = 0;
+}
+
+// Writes the letter that waited, now that `next` follows it.
+void IsciiDecoder::hand_on(char32_t next, std::string& out) {
+  if (waiting_ == 0) return;
+  if (gurmukhi() && waiting_ == kGurmukhiVirama && held_ != 0 && next == held_) {
+    // The consonant doubled: ADDAK, and the consonant comes as `next`.
+    append_utf8(out, kGurmukhiAddak);
+    held_ = 0;
+  } else if (gurmukhi() && next == kGurmukhiVirama && is_gurmukhi_consonant(waiting_)) {
+    write_held(out);
+    held_ = waiting_;  // a doubling may follow
+  } else {
+    write_held(out);
+    append_utf8(out, waiting_);
+  }
+  waiting_ = 0;
+}
+
+bool IsciiDecoder::after_atr(unsigned char b) {
+  before_ = kNone;
+  if (const Script* script = script_of_atr_code(b)) {
+    switch_to(*script);
+  } else if (b == 0x40) {  // back to the first script
+    switch_to(*first_);
+  } else if (b < 0x21 || b > 0x3F) {  // display attributes, which change no letter
+    reason_ = "ATR followed by no script code";
+    return false;
+  }
+  return true;
+}
+
+bool IsciiDecoder::after_ext(unsigned char b, std::string& out) {
+  if (b < 0xA1 || b > 0xEE) {
+    before_ = kNone;
+    reason_ = "EXT followed by no extended code";
+    return false;
+  }
+  // Devanagari's anudatta and abbreviation sign; in Gurmukhi, the place of
+  // the abbreviation sign in its block, which is the tippi, as ICU's
+  // converter has it.
+  char32_t letter = 0;
+  if (script_->number == 0 && (b == 0xB8 || b == 0xBF))
+    letter = b == 0xB8 ? kDevanagariAnudatta : kDevanagariAbbreviation;
+  else if (gurmukhi() && b == 0xBF) letter = kGurmukhiTippi;
+  if (letter != 0) {
+    before_ = kNone;
+    write_held(out);
+    append_utf8(out, letter);
+    return true;
+  }
+  // Unlike the other errors, the EXT goes on applying to the next byte,
+  // as in ICU's converter.
+  reason_ = "an extended code that has no letter";
+  return false;
+}
+
+// Decodes one byte; false when it is no ISCII text where it stands.
+bool IsciiDecoder::step(unsigned char b, std::string& out) {
+  if (before_ == kAtr) return after_atr(b);
+  if (before_ == kExt) return after_ext(b, out);
+  if (before_ == kInv) {
+    // INV before a halant stands for a space, else for a ZWJ.
+    write_held(out);
+    append_utf8(out, b == kHalant ? U' ' : kZeroWidthJoiner);
+    before_ = kNone;
+  }
+
+  char32_t letter = 0;
+  switch (b) {
+    case kInv:
+    case kExt:
+    case kAtr:
+      hand_on(0, out);
+      write_held(out);
+      before_ = b;
+      context_fresh_ = true;
+      return true;
+    case kDanda:
+      if (before_ == kDanda) {
+        waiting_ = 0;  // the two dandas are one sign
+        letter = kDoubleDanda;
+        before_ = kNone;
+      } else {
+        letter = letters_->plain[b];
+        before_ = b;
+      }
+      break;
+    case kHalant:
+      if (before_ == kHalant) {
+        letter = kZeroWidthNonJoiner;
+        before_ = kNone;
+      } else {
+        letter = letters_->plain[b];
+        before_ = b;
+      }
+      break;
+    case '\n':
+    case '\r':
+      line_ended_ = true;
+      letter = b;
+      before_ = b;
+      break;
+    case kVowelSignE:
+      if (before_ == kVowelA && script_->number == 0) {
+        waiting_ = 0;
+        letter = kDevanagariShortA;
+        before_ = kNone;
+      } else {
+        letter = letters_->plain[b];
+        before_ = b;
+      }
+      break;
+    case kNukta:
+      if (before_ == kHalant) {  // the soft halant
+        letter = kZeroWidthJoiner;
+        before_ = kNone;
+      } else if (before_ == kDdha && gurmukhi()) {
+        write_held(out);
+        for (char32_t c : {kGurmukhiRra, kGurmukhiVirama, kGurmukhiHa})
+          append_utf8(out, c);
+        waiting_ = 0;
+        before_ = kNone;
+        return true;
+      } else if (const char32_t nukta_letter =
+                     before_ != kNone ? letters_->nukta[before_] : 0) {
+        waiting_ = 0;
+        before_ = kNone;
+        if (gurmukhi()) {
+          write_held(out);
+          append_utf8(out, nukta_letter);
+          return true;
+        }
+        letter = nukta_letter;
+      } else {
+        letter = letters_->plain[b];
+        before_ = b;
+      }
+      break;
+    default:
+      letter = letters_->plain[b];
+      before_ = b;
+      break;
+  }
+
+  if (gurmukhi() && letter == kGurmukhiBindi && takes_tippi(waiting_))
+    letter = kGurmukhiTippi;
+  const bool doubled =
+      gurmukhi() && waiting_ == kGurmukhiVirama && held_ != 0 && letter == held_;
+  hand_on(letter, out);
+  if (doubled) {
+    append_utf8(out, letter);  // after the ADDAK; it waits for nothing
+    return true;
+  }
+  if (letter == 0) {
+    reason_ = b >= 0xA1 ? "no such letter in the script" : "unassigned";
+    return false;
+  }
+  waiting_ = letter;
+  if (line_ended_) {
+    switch_to(*first_);
+    line_ended_ = false;
+  }
+  return true;
+}
+
+bool IsciiDecoder::decode(std::string_view bytes, bool last, std::string& out,
+                          Error& error) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    context_fresh_ = false;
+    if (!step(static_cast<unsigned char>(bytes[i]), out)) {
+      error.start = i;
+      error.end = i + 1;
+      error.bytes.assign(1, bytes[i]);
+      error.reason = reason_;
+      return false;
+    }
+  }
+  if (!last) return true;
+  return finish(bytes.size(), out, error);
+}
+
+// Ends the text: what waits is written, an ATR, EXT or INV with nothing
+// after it is an error, and the next text starts afresh.
+bool IsciiDecoder::finish(size_t size, std::string& out, Error& error) {
+  const int context = before_;
+  const bool fresh = context_fresh_ && size > 0;
+  // ICU's converter drops a Gurmukhi consonant that a halant ends the text
+  // after; it is kept here.
+  write_held(out);
+  if (waiting_ != 0) append_utf8(out, waiting_);
+  reset();
+  if (context != kAtr && context != kExt && context != kInv) return true;
+  error.start = fresh ? size - 1 : 0;
+  error.end = fresh ? size : 0;
+  error.bytes.assign(1, static_cast<char>(context));
+  error.reason = context == kAtr   ? "ATR at the end of the text"
+                 : context == kExt ? "EXT at the end of the text"
+                                   : "INV at the end of the text";
+  return false;
+}
+
+}  // namespace sulvaro

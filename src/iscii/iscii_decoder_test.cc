@@ -1,0 +1,117 @@
+#include "iscii/iscii_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "iscii/script_names.h"
+
+namespace sulvaro {
+namespace {
+
+// Decodes `bytes` whole, in pieces of `piece` bytes (0: at once), with
+// U+FFFD for each error, as ICU's substitution does.
+std::string decode(std::string_view bytes, std::string_view script = "devanagari",
+                   size_t piece = 0) {
+  IsciiDecoder decoder(*find_script(script));
+  std::string out;
+  IsciiDecoder::Error error;
+  size_t pos = 0;
+  do {
+    const size_t n = piece == 0 ? bytes.size() : std::min(piece, bytes.size() - pos);
+    std::string_view rest = bytes.substr(pos, n);
+    pos += n;
+    while (!decoder.decode(rest, pos == bytes.size(), out, error)) {
+      out += "\uFFFD";
+      rest.remove_prefix(error.end);
+    }
+  } while (pos < bytes.size());
+  return out;
+}
+
+struct Case {
+  const char* what;
+  std::string_view script;
+  std::string_view iscii;
+  std::string_view text;
+};
+
+// Each expected text is uconv's (-f 'ISCII,version=N' --from-callback
+// substitute), but for the last case.
+const Case kCases[] = {
+    {"letters and signs", "devanagari", "\xb3\xda\xcf \xc6\xdb\xa2", "कार निं"},
+    {"nukta letters", "devanagari", "\xb3\xe9\xa1\xe9\xea\xe9", "\u0958\u0950\u093d"},
+    {"a nukta on its own", "devanagari", "\xcc\xe9 \xe9\xe9",
+     "\u092e\u093c \u093c\u093c"},
+    {"explicit and soft halant", "devanagari", "\xb3\xe8\xe8\xb7\xe8\xe9",
+     "\u0915\u094d\u200c\u0919\u094d\u200d"},
+    {"double danda", "devanagari", "\xea\xea\xea", "\u0965\u0964"},
+    {"short A", "devanagari", "\xa4\xe0", "\u0904"},
+    {"INV", "devanagari", "\xd9\xb3\xd9\xe8", "\u200d\u0915 \u094d"},
+    {"EXT", "devanagari", "\xf0\xb8\xf0\xbf", "\u0952\u0970"},
+    {"ATR switches until the line ends", "devanagari",
+     "\xef\x43\xb3\xda \xb3\n\xb3\r\xb3", "\u0995\u09be \u0995\n\u0915\r\u0915"},
+    {"ATR back to the first script", "bengali", "\xef\x4b\xb3\xef\x40\xb3",
+     "\u0a15\u0995"},
+    {"ATR display attributes", "devanagari", "\xef\x30\xb3", "\u0915"},
+    {"Latin-1 below the letters", "devanagari", "\x80\xa0", "\u0080\u00a0"},
+    {"Gurmukhi ADDAK", "gurmukhi", "\xb3\xe8\xb3\xe8\xb4", "\u0a71\u0a15\u0a4d\u0a16"},
+    {"Gurmukhi tippi", "gurmukhi", "\xb3\xa2\xb3\xda\xa2\xa4\xa2",
+     "\u0a15\u0a70\u0a15\u0a3e\u0a02\u0a05\u0a70"},
+    {"Gurmukhi DDHA nukta", "gurmukhi", "\xc0\xe9", "\u0a5c\u0a4d\u0a39"},
+    {"Gurmukhi EXT", "gurmukhi", "\xf0\xbf", "\u0a70"},
+    {"letters a script lacks", "tamil", "\xb4\xd5\xea", "\uFFFD\uFFFD\uFFFD"},
+    {"unassigned bytes", "devanagari", "\xeb\xff", "\uFFFD\uFFFD"},
+    {"ATR without a script code", "devanagari", "\xef\x41\xb3\xef\xb3",
+     "\uFFFD\u0915\uFFFD"},
+    {"EXT without an extended code goes on", "devanagari", "\xf0\xb3\xb3\x41\xb3",
+     "\uFFFD\uFFFD\uFFFD\u0915"},
+    {"a code left open at the end", "devanagari", "\xb3\xd9", "\u0915\uFFFD"},
+    {"a danda outside Devanagari", "bengali", "\xea\xea", "\uFFFD\u0965"},
+    // ICU's converter loses the consonant here; it is kept.
+    {"Gurmukhi consonant and halant at the end", "gurmukhi", "\xb3\xe8", "\u0a15\u0a4d"},
+};
+
+TEST(IsciiDecoderTest, DecodesAsIcuDoes) {
+  for (const Case& c : kCases) {
+    EXPECT_EQ(decode(c.iscii, c.script), c.text) << c.what;
+    for (size_t piece = 1; piece <= 3; ++piece)
+      EXPECT_EQ(decode(c.iscii, c.script, piece), c.text)
+          << c.what << ", in pieces of " << piece;
+  }
+}
+
+TEST(IsciiDecoderTest, ErrorsSayWhereAndWhy) {
+  IsciiDecoder decoder(*find_script("tamil"));
+  std::string out;
+  IsciiDecoder::Error error;
+  ASSERT_FALSE(decoder.decode("\xb3\xb4\xb3", true, out, error));
+  EXPECT_EQ(out, "\u0b95");
+  EXPECT_EQ(error.start, 1u);
+  EXPECT_EQ(error.end, 2u);
+  EXPECT_EQ(error.bytes, "\xb4");
+  EXPECT_STREQ(error.reason, "no such letter in the script");
+  EXPECT_TRUE(decoder.decode("\xb3", true, out, error));
+  EXPECT_EQ(out, "\u0b95\u0b95");
+}
+
+TEST(IsciiDecoderTest, AnAtrLeftFromAnEarlierCallIsReportedAtTheEnd) {
+  IsciiDecoder decoder(*find_script("devanagari"));
+  std::string out;
+  IsciiDecoder::Error error;
+  ASSERT_TRUE(decoder.decode("\xb3\xef", false, out, error));
+  ASSERT_FALSE(decoder.decode("", true, out, error));
+  EXPECT_EQ(error.start, 0u);
+  EXPECT_EQ(error.end, 0u);
+  EXPECT_EQ(error.bytes, "\xef");
+  EXPECT_STREQ(error.reason, "ATR at the end of the text");
+  EXPECT_EQ(out, "\u0915");
+  // The text ended: the next starts afresh, in the first script.
+  ASSERT_TRUE(decoder.decode("\xef\x43\xb3", true, out, error));
+  ASSERT_TRUE(decoder.decode("\xb3", true, out, error));
+  EXPECT_EQ(out, "\u0915\u0995\u0915");
+}
+
+}  // namespace
+}  // namespace sulvaro
