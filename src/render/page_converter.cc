@@ -92,14 +92,20 @@ ConvertStatus PageConverter::begin_page(TextReader& in, OutputSink& out) {
   return status;
 }
 
-ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
-  if (options_.text) in.keep_every_byte();  // plain text is no DOS page
-  ConvertStatus status = begin_page(in, out);
+// Converts what `in` reads, beginning the page first when `begin`.
+ConvertStatus PageConverter::convert_read(TextReader& in, bool begin, OutputSink& out) {
+  ConvertStatus status = begin ? begin_page(in, out) : ConvertStatus::kOk;
   while (status == ConvertStatus::kOk) {
     const std::string_view piece = next_piece(in);
     if (piece.empty()) break;
     status = convert_checked(piece, out);
   }
+  return status;
+}
+
+ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
+  if (options_.text) in.keep_every_byte();  // plain text is no DOS page
+  ConvertStatus status = convert_read(in, true, out);
   if (status == ConvertStatus::kOk && in.error() != 0) status = ConvertStatus::kReadError;
   if (status == ConvertStatus::kOk) {
     finish(out);
@@ -107,6 +113,77 @@ ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
     abandon_page();
   }
   if (!out.flush()) status = ConvertStatus::kWriteError;
+  return status;
+}
+
+ConvertStatus PageConverter::feed(std::string_view bytes, OutputSink& out) {
+  keep_fed(bytes);
+  const bool sniffing = scripts_ && options_.script == nullptr && !options_.text;
+  if (!fed_begun_ && sniffing && fed_.size() < kSniffLimit + read_unit_.limit)
+    return ConvertStatus::kOk;
+  const ConvertStatus status = convert_fed(whole_pieces_fed(), out);
+  if (status != ConvertStatus::kOk) {
+    abandon_page();
+    forget_fed();
+  }
+  return status;
+}
+
+ConvertStatus PageConverter::end(OutputSink& out) {
+  ConvertStatus status = convert_fed(fed_.size(), out);
+  if (status == ConvertStatus::kOk) {
+    finish(out);
+  } else {
+    abandon_page();
+  }
+  forget_fed();
+  if (!out.flush()) status = ConvertStatus::kWriteError;
+  return status;
+}
+
+void PageConverter::forget_fed() {
+  fed_.clear();
+  fed_cr_ = fed_ended_ = fed_begun_ = false;
+}
+
+// Keeps `bytes` as a TextReader would deliver them.
+void PageConverter::keep_fed(std::string_view bytes) {
+  if (options_.text) {  // plain text keeps every byte
+    fed_.append(bytes);
+    return;
+  }
+  while (!bytes.empty() && !fed_ended_) {
+    if (fed_cr_) {  // the byte after a CR goes as it is
+      fed_ += bytes[0];
+      bytes.remove_prefix(1);
+      fed_cr_ = false;
+      continue;
+    }
+    const size_t special = bytes.find_first_of("\r\x1a");
+    fed_.append(bytes.substr(0, special));
+    if (special == bytes.npos) break;
+    fed_cr_ = bytes[special] == '\r';
+    fed_ended_ = !fed_cr_;
+    bytes.remove_prefix(special + 1);
+  }
+}
+
+// How many of the fed bytes make pieces that no later byte changes:
+// whole lines and whole pieces of the line mode, every byte in the others.
+size_t PageConverter::whole_pieces_fed() const {
+  if (!read_unit_.whole_lines) return fed_.size();
+  const size_t line_start = fed_.rfind('\n') + 1;  // 0 without a line end
+  const size_t rest = fed_.size() - line_start;
+  return line_start + rest - rest % read_unit_.limit;
+}
+
+// Converts the first `size` bytes fed, beginning the page first.
+ConvertStatus PageConverter::convert_fed(size_t size, OutputSink& out) {
+  TextReader in(std::string_view(fed_).substr(0, size));
+  in.keep_every_byte();  // the DOS rules were applied as they came
+  const ConvertStatus status = convert_read(in, !fed_begun_, out);
+  fed_begun_ = true;
+  fed_.erase(0, size);
   return status;
 }
 

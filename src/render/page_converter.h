@@ -90,6 +90,24 @@ class PageConverter {
   // case.
   ConvertStatus convert(TextReader& in, OutputSink& out);
 
+  // Converts a page that arrives in parts, as a caller receives it: feed()
+  // takes its next bytes, cut anywhere, and end() says that the page has
+  // ended.  The output is the output convert() gives for the whole page;
+  // bytes wait where the mode needs what follows them: a line until it is
+  // whole (in the line mode), the start of a page that follows its scripts
+  // until its charset declaration is found or kSniffLimit bytes have come.
+  //
+  //   std::string html;
+  //   OutputSink out(html);
+  //   converter.feed("<P>\xcb\xda", out);  // html may still be empty
+  //   converter.feed("\xcf\xc2</P>\n", out);
+  //   converter.end(out);                   // html holds the page
+  //
+  // Statuses as convert() has them; after one other than kOk the page is
+  // abandoned, and the next feed() starts a new one.
+  ConvertStatus feed(std::string_view bytes, OutputSink& out);
+  ConvertStatus end(OutputSink& out);
+
   // Converts the next bytes of the page onto `out`, as convert() hands
   // them over: a line or piece of a line in the line mode, any bytes in
   // the HTML-aware mode.  kRunTooLong, with nothing of them written, when
@@ -123,6 +141,11 @@ class PageConverter {
   std::string_view next_piece(TextReader& in);
   ConvertStatus begin_page(TextReader& in, OutputSink& out);
   ConvertStatus convert_checked(std::string_view piece, OutputSink& out);
+  void keep_fed(std::string_view bytes);
+  size_t whole_pieces_fed() const;
+  ConvertStatus convert_fed(size_t size, OutputSink& out);
+  ConvertStatus convert_read(TextReader& in, bool begin, OutputSink& out);
+  void forget_fed();
 
   const ConvertOptions options_;
   std::unique_ptr<ScriptConfigs> own_configs_;  // plain text with one table
@@ -136,6 +159,12 @@ class PageConverter {
   // Lines that the reader cannot hand over where they stand (across its
   // blocks, or with CR bytes) are gathered here; reused for every one.
   std::string piece_;
+  // feed(): the bytes fed that wait, read by the DOS rules already (a CR
+  // waits for the byte after it; after a 0x1A nothing more is kept).
+  std::string fed_;
+  bool fed_cr_ = false;
+  bool fed_ended_ = false;
+  bool fed_begun_ = false;  // begin_page() has run for the fed page
 };
 
 }  // namespace sulvaro

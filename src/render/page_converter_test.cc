@@ -1,9 +1,11 @@
 #include "render/page_converter.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
+#include "config/builtin_tables.h"
 #include "fixture_table.h"
 #include "gtest/gtest.h"
 #include "render/line_renderer.h"
@@ -125,6 +127,87 @@ TEST(PageConverterTest, ConvertersOnTwoThreadsShareOneConfig) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(results[0], expected);
   EXPECT_EQ(results[1], expected);
+}
+
+// A page with what makes bytes wait in feed(): long lines, CR bytes, a
+// charset declaration of Bengali past the first pieces, ATR codes, a
+// form, a script, and a 0x1A byte that ends it.
+std::string page_for_feeding(std::mt19937& random, size_t size) {
+  const char* const parts[] = {
+      "<P>\xb3\xda\xcf ",
+      "\xc6\xdb\xa2\r\n",
+      "\r\r\n",
+      "<A HREF=x>\xcb\xda</A>",
+      "\xef\x43\xb3\xda ",
+      "<FORM>",
+      "</FORM>\n",
+      "<SCRIPT>x='\xb3'</SCRIPT>",
+      "\n",
+      "<TABLE> \xb3\xe8\xb3 <TR>",
+      "<svg><desc>\xb3</desc></svg>",
+      "\r",
+  };
+  std::string page;
+  while (page.size() < size) {
+    page += parts[random() % std::size(parts)];
+    if (random() % 40 == 0) page += std::string(1500, '\xb3');
+  }
+  page.insert(3000, "<META CHARSET=\"x-iscii-be\">\n");
+  if (random() % 2) page += "\x1a tail";
+  return page;
+}
+
+// Feeding a page in pieces of any size gives what converting it whole
+// gives, in every mode, with one table and following the page's scripts.
+TEST(PageConverterTest, FedPageEqualsWholePage) {
+  std::vector<Config> builtin;
+  ScriptConfigs scripts;
+  for (const Script& script : iscii_scripts()) builtin.push_back(builtin_config(script));
+  for (const Script& script : iscii_scripts())
+    scripts.by_script[script.number] = &builtin[script.number];
+  struct Mode {
+    const char* name;
+    bool follow_scripts;
+    ConvertOptions options;
+  } modes[] = {
+      {"line", false, ConvertOptions()},
+      {"line, scripts", true, ConvertOptions()},
+      {"html", false, ConvertOptions{.html = true, .text = false, .charset = ""}},
+      {"html, scripts, charset", true,
+       ConvertOptions{.html = true, .text = false, .charset = "utf-8"}},
+      {"text", true, ConvertOptions{.html = false, .text = true, .charset = ""}},
+  };
+  // A table where a syllable cut in two converts to other glyphs.
+  Config glyphs = make_config("R");
+  glyphs.table =
+      testing::make_table({{"\xb3", "k"}, {"\xb3\xda", "K"}, {"\xb3\xe8\xb3", "Q"}});
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    const std::string page = page_for_feeding(random, round % 4 ? 6000 : 150000);
+    for (const Mode& mode : modes) {
+      auto make = [&] {
+        return mode.follow_scripts
+                   ? std::make_unique<PageConverter>(scripts, mode.options)
+                   : std::make_unique<PageConverter>(glyphs, mode.options);
+      };
+      std::unique_ptr<PageConverter> whole = make(), fed = make();
+      const std::string expected = convert(*whole, page);
+      const size_t largest = round % 2 ? 5 : 3000;
+      for (int pass = 0; pass < 2; ++pass) {  // a converter goes on to the next page
+        std::string output;
+        OutputSink out(output);
+        for (size_t pos = 0; pos < page.size();) {
+          const size_t n = 1 + random() % largest;
+          ASSERT_EQ(fed->feed(std::string_view(page).substr(pos, n), out),
+                    ConvertStatus::kOk);
+          pos += n;
+        }
+        ASSERT_EQ(fed->end(out), ConvertStatus::kOk);
+        ASSERT_EQ(output, expected)
+            << mode.name << ", round " << round << ", pass " << pass;
+      }
+    }
+  }
 }
 
 }  // namespace
