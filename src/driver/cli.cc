@@ -243,9 +243,7 @@ int run_command_line(int argc, char** argv) {
   }
   const Script* script = nullptr;
   if (!options.script.empty() && (script = script_named(options.script)) == nullptr) {
-    report("sulvaro: unknown script '" + options.script +
-           "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "
-           "kannada, malayalam, or an ISCII charset name such as x-iscii-be)");
+    report("sulvaro: " + unknown_script_message(options.script));
     return 2;
   }
   Conversion conversion;

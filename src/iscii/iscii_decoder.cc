@@ -288,7 +288,9 @@ bool IsciiDecoder::step(unsigned char b, std::string& out) {
     return true;
   }
   if (letter == 0) {
-    reason_ = b >= 0xA1 ? "no such letter in the script" : "unassigned";
+    const bool unassigned = (b >= 0xEB && b <= 0xEE) || b >= 0xFB;
+    reason_ =
+        unassigned ? "a byte that ISCII does not assign" : "a letter the script lacks";
     return false;
   }
   waiting_ = letter;

@@ -43,7 +43,7 @@ class IsciiDecoder {
     size_t start = 0;
     size_t end = 0;
     std::string bytes;   // the bytes themselves
-    const char* reason;  // "no letter in Bengali", ...
+    const char* reason;  // "a letter the script lacks", ...
   };
 
   // Decodes text that begins in `script`.

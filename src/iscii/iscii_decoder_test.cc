@@ -91,7 +91,7 @@ TEST(IsciiDecoderTest, ErrorsSayWhereAndWhy) {
   EXPECT_EQ(error.start, 1u);
   EXPECT_EQ(error.end, 2u);
   EXPECT_EQ(error.bytes, "\xb4");
-  EXPECT_STREQ(error.reason, "no such letter in the script");
+  EXPECT_STREQ(error.reason, "a letter the script lacks");
   EXPECT_TRUE(decoder.decode("\xb3", true, out, error));
   EXPECT_EQ(out, "\u0b95\u0b95");
 }

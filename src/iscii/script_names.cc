@@ -1,5 +1,7 @@
 #include "iscii/script_names.h"
 
+#include <span>
+
 #include "io/ascii.h"
 
 namespace sulvaro {
@@ -10,13 +12,15 @@ struct ScriptName {
   int script;  // Script::number
 };
 
-// Script names, then the charset names in use, Windows' code pages
-// among them (57002 Devanagari ... 57011 Punjabi).
-constexpr ScriptName kNames[] = {
-    {"devanagari", 0},    {"bengali", 1},       {"assamese", 1},
-    {"gurmukhi", 2},      {"punjabi", 2},       {"gujarati", 3},
-    {"oriya", 4},         {"odia", 4},          {"tamil", 5},
-    {"telugu", 6},        {"kannada", 7},       {"malayalam", 8},
+constexpr ScriptName kScriptNames[] = {
+    {"devanagari", 0}, {"bengali", 1},  {"assamese", 1}, {"gurmukhi", 2},
+    {"punjabi", 2},    {"gujarati", 3}, {"oriya", 4},    {"odia", 4},
+    {"tamil", 5},      {"telugu", 6},   {"kannada", 7},  {"malayalam", 8},
+};
+
+// The charset names in use, Windows' code pages among them (57002
+// Devanagari ... 57011 Punjabi).
+constexpr ScriptName kCharsetNames[] = {
     {"x-iscii-de", 0},    {"x-iscii-be", 1},    {"x-iscii-as", 1},
     {"x-iscii-pa", 2},    {"x-iscii-gu", 3},    {"x-iscii-or", 4},
     {"x-iscii-ta", 5},    {"x-iscii-te", 6},    {"x-iscii-ka", 7},
@@ -38,16 +42,30 @@ constexpr unsigned char kFirstAtrCode = 0x42;
 }  // namespace
 
 const Script* script_named(std::string_view name) {
-  for (const ScriptName& known : kNames)
-    if (ascii::equal_ignoring_case(name, known.name))
-      return &iscii_scripts()[known.script];
+  for (std::span<const ScriptName> names : {std::span<const ScriptName>(kScriptNames),
+                                            std::span<const ScriptName>(kCharsetNames)})
+    for (const ScriptName& known : names)
+      if (ascii::equal_ignoring_case(name, known.name))
+        return &iscii_scripts()[known.script];
   return nullptr;
+}
+
+std::vector<std::string_view> iscii_charset_names() {
+  std::vector<std::string_view> names;
+  for (const ScriptName& known : kCharsetNames) names.push_back(known.name);
+  return names;
 }
 
 const Script* script_of_atr_code(unsigned char code) {
   if (code < kFirstAtrCode || code >= kFirstAtrCode + std::size(kAtrScripts))
     return nullptr;
   return &iscii_scripts()[kAtrScripts[code - kFirstAtrCode]];
+}
+
+std::string unknown_script_message(std::string_view name) {
+  return "unknown script '" + std::string(name) +
+         "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "
+         "kannada, malayalam, or an ISCII charset name such as x-iscii-be)";
 }
 
 }  // namespace sulvaro

@@ -13,7 +13,9 @@
 #ifndef SULVARO_ISCII_SCRIPT_NAMES_H_
 #define SULVARO_ISCII_SCRIPT_NAMES_H_
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "iscii/unicode_chart.h"
 
@@ -24,6 +26,14 @@ namespace sulvaro {
 // ("x-iscii-de", "iscii-dev", "windows-57002", "x-iscii91" ...); nullptr
 // for any other name.
 const Script* script_named(std::string_view name);
+
+// The charset names of ISCII text, each naming its script:
+// "x-iscii-de", "iscii-dev", "windows-57002" ...
+std::vector<std::string_view> iscii_charset_names();
+
+// Why `name` names no script, for messages: "unknown script 'NAME'
+// (devanagari, bengali, ...)".
+std::string unknown_script_message(std::string_view name);
 
 // The script that ATR + `code` switches to, or nullptr for a code that
 // names no script.

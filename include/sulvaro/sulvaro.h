@@ -1,0 +1,149 @@
+// sulvaro: ISCII web pages and text into the glyphs of a display font or
+// into UTF-8, from C++.  This header is the library's whole interface.
+//
+// Converting a page held in memory with the built-in Unicode tables (the
+// command line's --unicode --html):
+//
+//   #include <sulvaro/sulvaro.h>
+//
+//   sulvaro::Options options;
+//   options.html = true;
+//   sulvaro::Converter converter = sulvaro::Converter::unicode(options);
+//   std::string page = converter.convert("<P>\xb3\xda\xcf</P>\n");
+//   // a UTF-8 page: <META CHARSET="utf-8"> first, then <P><FONT ...>कार</FONT></P>
+//
+// With a font specification file, whose errors come back as values:
+//
+//   sulvaro::Converter converter("/usr/share/sulvaro/tables/devanagari.fontspec");
+//   if (!converter.ok()) {
+//     std::cerr << converter.error() << "\n";  // "...: No such file or directory"
+//     return 1;
+//   }
+//
+// A page that arrives in pieces (from a socket, a decompressor):
+//
+//   std::string out;
+//   while (read_some(piece)) converter.feed(piece, out);  // out grows as it can
+//   converter.finish(out);  // out now holds what convert() gives for the page
+//
+// Decoding ISCII text into UTF-8, as ICU's ISCII converter does:
+//
+//   sulvaro::Decoder decoder("x-iscii-be");  // Bengali, until ATR codes switch
+//   std::string text;
+//   sulvaro::DecodeError error;
+//   decoder.decode("\xb3\xda", true, text, error);  // text == "কা"
+//
+// Threads: a Converter or Decoder holds the state of the page or text it
+// is working on, so each thread uses its own; converters made from the
+// same file share nothing and may run at once.  Nothing here prints,
+// reads the standard streams or ends the process.
+#ifndef SULVARO_SULVARO_H_
+#define SULVARO_SULVARO_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sulvaro {
+
+// The library's version, "MAJOR.MINOR.PATCH".
+const char* version();
+
+// The charset names of ISCII text that pages use, each naming its script:
+// "x-iscii-de", "iscii-dev", "windows-57002" ...; Decoder and
+// Options::script take them, and the script names ("bengali") too.
+std::vector<std::string> charset_names();
+
+// How pages are converted: the command line's options of the same names.
+struct Options {
+  bool html = false;  // the HTML-aware rules (--html)
+  bool text = false;  // plain text: no markup added or looked for (--text)
+  // The character set the converted page declares (--charset); empty for
+  // none.  A Unicode converter with `html` declares "utf-8" unless told.
+  std::string charset;
+  // The page's script (--script): "bengali", or a charset name such as
+  // "x-iscii-be"; empty for the one its charset declaration names, or
+  // Devanagari.
+  std::string script;
+};
+
+class Converter {
+ public:
+  // Converts with the font specification file at `fontspec` and the
+  // table file it names.  ok() tells whether they loaded.
+  explicit Converter(const std::string& fontspec, const Options& options = {});
+
+  // Converts with the built-in Unicode tables, each script with its own.
+  static Converter unicode(const Options& options = {});
+
+  Converter(Converter&&) noexcept;
+  Converter& operator=(Converter&&) noexcept;
+  ~Converter();
+
+  // Whether the converter is ready; else error() says why, as the command
+  // line says it: "devanagari.table: No such file or directory",
+  // "unknown script 'klingon' (devanagari, ...)".
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Converts a whole page; empty when !ok().
+  std::string convert(std::string_view page);
+
+  // Converts a page that arrives in pieces cut anywhere: each call appends
+  // to `out` what can be converted so far; finish() appends the rest and
+  // readies the converter for the next page.
+  void feed(std::string_view bytes, std::string& out);
+  void finish(std::string& out);
+
+ private:
+  struct State;
+  Converter() = default;
+  std::unique_ptr<State> state_;
+  std::string error_;
+};
+
+// Bytes that are not ISCII text where they stand: [start, end) of the
+// bytes given to Decoder::decode().  A byte left from an earlier call (an
+// ATR that the text ends after) has start == end == 0, and `bytes` holds
+// it.
+struct DecodeError {
+  size_t start = 0;
+  size_t end = 0;
+  std::string bytes;
+  std::string reason;  // "a letter the script lacks", ...
+};
+
+class Decoder {
+ public:
+  // Decodes text that begins in `script` (a script or charset name, as
+  // Options::script); ok() tells whether the name is known.
+  explicit Decoder(std::string_view script = "devanagari");
+  Decoder(Decoder&&) noexcept;
+  Decoder& operator=(Decoder&&) noexcept;
+  ~Decoder();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Appends the UTF-8 text of `bytes` to `out`; `last` says that no bytes
+  // follow.  Text may be cut anywhere between calls: what waits for the
+  // next byte (a letter a nukta may follow) comes with a later call.
+  // False at the first bytes that are not ISCII text, with `error` saying
+  // which; the caller writes what it likes for them (ICU writes U+FFFD)
+  // and calls again with the bytes after error.end.
+  bool decode(std::string_view bytes, bool last, std::string& out, DecodeError& error);
+
+  // Forgets the text decoded so far.
+  void reset();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::string error_;
+};
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_SULVARO_H_
