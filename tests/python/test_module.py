@@ -1,0 +1,206 @@
+"""The Python module: its codecs against ICU's uconv, its conversions
+against the command line.  Run by ctest with PYTHONPATH at the built
+module and SULVARO_BINARY at the built program."""
+import codecs
+import importlib.machinery
+import importlib.util
+import os
+import random
+import subprocess
+import threading
+
+import pytest
+
+import sulvaro
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BINARY = os.environ.get("SULVARO_BINARY", os.path.join(ROOT, "build/default/sulvaro"))
+SCRIPTS = ["devanagari", "bengali", "gurmukhi", "gujarati", "oriya", "tamil",
+           "telugu", "kannada", "malayalam"]
+# The codec that begins in each script, by ICU's version number.
+CODECS = ["x-iscii-de", "x-iscii-be", "x-iscii-pa", "x-iscii-gu", "x-iscii-or",
+          "x-iscii-ta", "x-iscii-te", "x-iscii-ka", "x-iscii-ma"]
+
+
+def _translations_check():
+    path = os.path.join(ROOT, "tools/translations-check")
+    loader = importlib.machinery.SourceFileLoader("translations_check", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+real_text = _translations_check()
+
+
+def uconv_decode(data, version):
+    return subprocess.run(
+        ["uconv", "--from-callback", "substitute", "-f", f"ISCII,version={version}",
+         "-t", "utf-8"], input=data, capture_output=True, check=True).stdout.decode()
+
+
+@pytest.fixture(scope="module", params=sorted(real_text.LANGUAGES))
+def language_text(request):
+    """(language, ICU's ISCII text of its translations, its version)."""
+    lang = request.param
+    data = real_text.iscii_text(lang)
+    if len(data) < 1000:
+        pytest.skip(f"no translations for {lang} on this machine")
+    return lang, data, real_text.LANGUAGES[lang]
+
+
+def test_codecs_decode_real_text_as_uconv_does(language_text):
+    lang, data, version = language_text
+    ours = data.decode(CODECS[version], "replace")
+    theirs = uconv_decode(data, version)
+    if ours != theirs:
+        for n, (a, b) in enumerate(zip(ours.split("\n"), theirs.split("\n"))):
+            assert a == b, f"{lang}, line {n + 1}"
+    assert ours == theirs
+
+
+def test_incremental_decoding_in_random_pieces_is_whole_decoding(language_text):
+    lang, data, version = language_text
+    whole = data.decode(CODECS[version], "replace")
+    rng = random.Random(version)
+    for largest in (1, 7, 4096):
+        decoder = codecs.getincrementaldecoder(CODECS[version])("replace")
+        parts, pos = [], 0
+        while pos < len(data):
+            n = rng.randint(1, largest)
+            parts.append(decoder.decode(data[pos:pos + n]))
+            pos += n
+        parts.append(decoder.decode(b"", final=True))
+        assert "".join(parts) == whole, f"{lang}, pieces of up to {largest}"
+
+
+def test_open_reads_a_file_in_the_codec(tmp_path, language_text):
+    lang, data, version = language_text
+    path = tmp_path / "text.txt"
+    path.write_bytes(data)
+    with open(path, encoding=CODECS[version], errors="replace", newline="") as f:
+        assert f.read() == data.decode(CODECS[version], "replace")
+
+
+def test_codecs_decode_random_bytes_as_uconv_does():
+    """Random ISCII, malformed too: cases batched into one uconv run per
+    script, each on a line of its own after a line end that returns to
+    the first script."""
+    rng = random.Random(1)
+    alphabet = list(range(0xA1, 0x100)) + [0x0A, 0x0D, 0x20, 0x41] + [0xEF, 0xE8, 0xE9, 0xEA] * 4
+    for version, name in enumerate(CODECS):
+        for _ in range(20):
+            case = bytearray(rng.choice(alphabet) for _ in range(rng.randint(1, 60)))
+            for i in range(1, len(case)):
+                if case[i - 1] == 0xEF and rng.random() < 0.8:
+                    case[i] = rng.randint(0x40, 0x4B)
+            # ICU drops a Gurmukhi consonant that a halant ends the text
+            # after; the codecs keep it.
+            data = bytes(case) + b" \n"
+            assert data.decode(name, "replace") == uconv_decode(data, version), data.hex()
+
+
+@pytest.mark.parametrize("errors, expected", [
+    ("replace", "क\ufffdक"),
+    ("ignore", "कक"),
+    ("backslashreplace", "क\\xebक"),
+    ("surrogateescape", "क\udcebक"),
+])
+def test_error_handlers(errors, expected):
+    assert b"\xb3\xeb\xb3".decode("iscii-dev", errors) == expected
+
+
+def test_strict_errors_say_where_and_why():
+    with pytest.raises(UnicodeDecodeError) as caught:
+        b"\xb3\xb4\xb3".decode("x-iscii-ta")
+    error = caught.value
+    assert (error.encoding, error.object, error.start, error.end) == (
+        "x-iscii-ta", b"\xb3\xb4\xb3", 1, 2)
+    assert error.reason == "a letter the script lacks"
+    decoder = codecs.getincrementaldecoder("x-iscii-de")()
+    assert decoder.decode(b"\xb3\xef") == "क"  # the ATR ends the KA
+    with pytest.raises(UnicodeDecodeError) as caught:
+        decoder.decode(b"", final=True)
+    assert caught.value.object == b"\xef"
+    assert caught.value.reason == "ATR at the end of the text"
+
+
+def test_a_custom_handler_may_skip_ahead():
+    codecs.register_error("sulvaro-test-skip", lambda e: ("<%d>" % e.start, e.end + 1))
+    assert b"\xb3\xff\xb3\xb3".decode("x-iscii-de", "sulvaro-test-skip") == "क<1>क"
+
+
+def test_the_codecs_do_not_encode():
+    with pytest.raises(UnicodeEncodeError, match="decode only"):
+        "क".encode("x-iscii-de")
+    assert "".encode("x-iscii-de") == b""
+
+
+def test_every_charset_name_is_a_codec():
+    for name in sulvaro.charset_names():
+        assert codecs.lookup(name).name == name
+        assert b"\xb3".decode(name)  # a KA in every script
+    assert codecs.lookup("WINDOWS_57002").name == "windows-57002"
+    with pytest.raises(LookupError):
+        codecs.lookup("x-iscii-xx")
+
+
+def command_line(args, page):
+    return subprocess.run([BINARY] + args, input=page, capture_output=True, check=True).stdout
+
+
+PAGES = sorted(name for name in os.listdir(os.path.join(ROOT, "examples")) if name.endswith(".html"))
+MODES = [  # (command line arguments, convert() keywords)
+    ([], {"html": False}),
+    (["--html"], {}),
+    (["--text"], {"html": False, "text": True}),
+    (["--html", "--charset", "utf-8"], {"charset": "utf-8"}),
+]
+
+
+@pytest.mark.parametrize("page", PAGES)
+@pytest.mark.parametrize("args, keywords", MODES)
+def test_convert_is_the_command_line(page, args, keywords):
+    data = open(os.path.join(ROOT, "examples", page), "rb").read()
+    fontspec = os.path.join(ROOT, "tables", page.replace(".html", ".fontspec"))
+    assert sulvaro.convert(data, fontspec, **keywords) == command_line(args + [fontspec], data)
+    assert sulvaro.convert(data, **keywords) == command_line(["--unicode"] + args, data)
+
+
+def test_a_converter_fed_in_pieces_gives_the_whole_page():
+    data = open(os.path.join(ROOT, "examples", "tamil.html"), "rb").read()
+    converter = sulvaro.Converter(html=True)
+    whole = converter.convert(data)
+    out = b"".join(converter.feed(data[i:i + 333]) for i in range(0, len(data), 333))
+    assert out + converter.finish() == whole
+
+
+def test_errors_are_the_command_lines():
+    missing = os.path.join(ROOT, "missing.fontspec")
+    result = subprocess.run([BINARY, missing], input=b"", capture_output=True)
+    with pytest.raises(sulvaro.Error) as caught:
+        sulvaro.convert(b"", missing)
+    assert str(caught.value) == result.stderr.decode().splitlines()[0]
+    result = subprocess.run([BINARY, "--unicode", "--script", "klingon"], input=b"",
+                            capture_output=True)
+    with pytest.raises(sulvaro.Error) as caught:
+        sulvaro.convert(b"", script="klingon")
+    assert str(caught.value) == result.stderr.decode().splitlines()[0]
+
+
+def test_threads_convert_at_once():
+    data = open(os.path.join(ROOT, "examples", "devanagari.html"), "rb").read() * 200
+    expected = sulvaro.convert(data)
+    shared = sulvaro.Converter()
+    results = []
+
+    def work():
+        results.append(sulvaro.convert(data))
+        results.append(shared.convert(data))
+
+    threads = [threading.Thread(target=work) for _ in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert results == [expected] * 8
