@@ -82,29 +82,31 @@ struct IsciiDecoder::Letters {
   std::array<char32_t, 256> nukta{};
 };
 
+IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
+  const UnicodeChart chart(script);
+  const int number = script.number;
+  Letters letters;
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    if (b <= 0xA0) {
+      letters.plain[b] = byte;  // ASCII, and the bytes below ISCII's letters as Latin-1
+    } else if (b == kDanda) {
+      letters.plain[b] = number == 0 ? kDevanagariDanda : 0;
+    } else if (b == kNukta) {
+      letters.plain[b] = has_nukta_sign(number) ? chart.letter(byte) : 0;
+    } else if (!unassigned_in_icu(number, byte)) {
+      letters.plain[b] = chart.letter(byte);
+    }
+    if (kNuktaLetters[number].find(static_cast<char>(byte)) != std::string_view::npos)
+      letters.nukta[b] = chart.nukta_letter(byte);
+  }
+  return letters;
+}
+
 const IsciiDecoder::Letters& IsciiDecoder::letters_of(const Script& script) {
   static const std::array<Letters, 9> all = [] {
     std::array<Letters, 9> tables;
-    for (const Script& s : iscii_scripts()) {
-      const UnicodeChart chart(s);
-      Letters& letters = tables[s.number];
-      for (int b = 0; b < 256; ++b) {
-        const auto byte = static_cast<unsigned char>(b);
-        if (b <= 0xA0) {
-          letters.plain[b] =
-              byte;  // ASCII, and the bytes below ISCII's letters as Latin-1
-        } else if (b == kDanda) {
-          letters.plain[b] = s.number == 0 ? kDevanagariDanda : 0;
-        } else if (b == kNukta) {
-          letters.plain[b] = has_nukta_sign(s.number) ? chart.letter(byte) : 0;
-        } else if (!unassigned_in_icu(s.number, byte)) {
-          letters.plain[b] = chart.letter(byte);
-        }
-        if (kNuktaLetters[s.number].find(static_cast<char>(byte)) !=
-            std::string_view::npos)
-          letters.nukta[b] = chart.nukta_letter(byte);
-      }
-    }
+    for (const Script& s : iscii_scripts()) tables[s.number] = make_letters(s);
     return tables;
   }();
   return all[script.number];
@@ -211,73 +213,64 @@ bool IsciiDecoder::step(unsigned char b, std::string& out) {
       before_ = b;
       context_fresh_ = true;
       return true;
-    case kDanda:
-      if (before_ == kDanda) {
-        waiting_ = 0;  // the two dandas are one sign
-        letter = kDoubleDanda;
-        before_ = kNone;
-      } else {
-        letter = letters_->plain[b];
-        before_ = b;
-      }
+    case kDanda: letter = paired(b, kDanda, kDoubleDanda, true); break;
+    case kHalant: letter = paired(b, kHalant, kZeroWidthNonJoiner, false); break;
+    case kVowelSignE:
+      letter = paired(b, script_->number == 0 ? kVowelA : kNone, kDevanagariShortA, true);
       break;
-    case kHalant:
-      if (before_ == kHalant) {
-        letter = kZeroWidthNonJoiner;
-        before_ = kNone;
-      } else {
-        letter = letters_->plain[b];
-        before_ = b;
-      }
+    case kNukta:
+      if (nukta_written(out)) return true;
+      letter = paired(b, kHalant, kZeroWidthJoiner, false);  // the soft halant
       break;
     case '\n':
     case '\r':
       line_ended_ = true;
-      letter = b;
-      before_ = b;
+      letter = plain(b);
       break;
-    case kVowelSignE:
-      if (before_ == kVowelA && script_->number == 0) {
-        waiting_ = 0;
-        letter = kDevanagariShortA;
-        before_ = kNone;
-      } else {
-        letter = letters_->plain[b];
-        before_ = b;
-      }
-      break;
-    case kNukta:
-      if (before_ == kHalant) {  // the soft halant
-        letter = kZeroWidthJoiner;
-        before_ = kNone;
-      } else if (before_ == kDdha && gurmukhi()) {
-        write_held(out);
-        for (char32_t c : {kGurmukhiRra, kGurmukhiVirama, kGurmukhiHa})
-          append_utf8(out, c);
-        waiting_ = 0;
-        before_ = kNone;
-        return true;
-      } else if (const char32_t nukta_letter =
-                     before_ != kNone ? letters_->nukta[before_] : 0) {
-        waiting_ = 0;
-        before_ = kNone;
-        if (gurmukhi()) {
-          write_held(out);
-          append_utf8(out, nukta_letter);
-          return true;
-        }
-        letter = nukta_letter;
-      } else {
-        letter = letters_->plain[b];
-        before_ = b;
-      }
-      break;
-    default:
-      letter = letters_->plain[b];
-      before_ = b;
-      break;
+    default: letter = plain(b); break;
   }
+  return settle(b, letter, out);
+}
 
+// The letter of `b` on its own.
+char32_t IsciiDecoder::plain(unsigned char b) {
+  before_ = b;
+  return letters_->plain[b];
+}
+
+// The letter of `b`, or `pair` where it follows `first`: one sign for the
+// two bytes, standing for the letter that waited when `replaces`.
+char32_t IsciiDecoder::paired(unsigned char b, int first, char32_t pair, bool replaces) {
+  if (before_ != first || first == kNone) return plain(b);
+  if (replaces) waiting_ = 0;
+  before_ = kNone;
+  return pair;
+}
+
+// A nukta that makes a letter of the byte before: written, or left to
+// wait like any letter, in letter_.  False for any other nukta.
+bool IsciiDecoder::nukta_written(std::string& out) {
+  if (before_ == kNone || before_ == kHalant) return false;
+  const bool gurmukhi_ddha = before_ == kDdha && gurmukhi();
+  const char32_t letter = letters_->nukta[before_];
+  if (!gurmukhi_ddha && letter == 0) return false;
+  waiting_ = 0;
+  before_ = kNone;
+  if (gurmukhi_ddha) {
+    write_held(out);
+    for (char32_t c : {kGurmukhiRra, kGurmukhiVirama, kGurmukhiHa}) append_utf8(out, c);
+  } else if (gurmukhi()) {
+    write_held(out);
+    append_utf8(out, letter);
+  } else {
+    waiting_ = letter;
+  }
+  return true;
+}
+
+// Writes what waited before `letter`, the letter of `b`, and lets the
+// letter wait in turn; false when there is none.
+bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
   if (gurmukhi() && letter == kGurmukhiBindi && takes_tippi(waiting_))
     letter = kGurmukhiTippi;
   const bool doubled =

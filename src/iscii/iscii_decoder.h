@@ -65,7 +65,12 @@ class IsciiDecoder {
   bool after_atr(unsigned char b);
   bool after_ext(unsigned char b, std::string& out);
   struct Letters;
+  static Letters make_letters(const Script& script);
   static const Letters& letters_of(const Script& script);
+  char32_t plain(unsigned char b);
+  char32_t paired(unsigned char b, int first, char32_t pair, bool replaces);
+  bool nukta_written(std::string& out);
+  bool settle(unsigned char b, char32_t letter, std::string& out);
   void switch_to(const Script& script);
   bool gurmukhi() const;
   void hand_on(char32_t next, std::string& out);
