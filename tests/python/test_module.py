@@ -155,6 +155,7 @@ MODES = [  # (command line arguments, convert() keywords)
     (["--html"], {}),
     (["--text"], {"html": False, "text": True}),
     (["--html", "--charset", "utf-8"], {"charset": "utf-8"}),
+    (["--script", "x-iscii-be"], {"html": False, "script": "x-iscii-be"}),
 ]
 
 
