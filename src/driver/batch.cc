@@ -1,5 +1,6 @@
 #include "driver/batch.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Raised by SIGINT or SIGTERM; the signal that raised it.
+// The signals that end a batch as Ctrl-C does: the pages being converted
+// are abandoned and their temporary files removed.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Raised by one of them; the signal that raised it.
 std::atomic<bool> stop_requested{false};
 volatile std::sig_atomic_t stop_signal = 0;
 
@@ -89,7 +94,8 @@ class Reporter {
   // Takes the progress line away for good; on a terminal, a summary
   // takes its place: "sulvaro: converted 600 pages, 2.1 GB, in 14 s;
   // 2 failed".
-  void finish(size_t done, size_t failed, uintmax_t bytes, double seconds) {
+  void finish(size_t done, size_t failed, size_t up_to_date, uintmax_t bytes,
+              double seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!line_.empty()) std::fputs("\r\x1b[K", stderr);
     line_.clear();
@@ -104,6 +110,7 @@ class Reporter {
                           (done == 1 ? " page, " : " pages, ") + size + ", in " +
                           std::to_string(std::lround(seconds)) + " s";
     if (failed > 0) summary += "; " + std::to_string(failed) + " failed";
+    if (up_to_date > 0) summary += "; " + std::to_string(up_to_date) + " up to date";
     write_line(summary);
   }
 
@@ -211,13 +218,107 @@ std::vector<Job> plan(const Options& options, Reporter& reporter, int& status) {
   return kept;
 }
 
+// Temporary files are named ".NAME.sulvaro-HOST-PID.XXXXXX": a later run
+// on the same host can tell the ones whose run has ended.
+const char kTempMark[] = ".sulvaro-";
+
+std::string host_name() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "host";
+  std::string host = name;
+  std::replace(host.begin(), host.end(), '/', '_');
+  return host;
+}
+
+// The PID of the run on `host` that made the temporary file `name`, or 0
+// when `name` is no such file's.
+pid_t temp_file_pid(const std::string& name, const std::string& host) {
+  // From the end: six letters or digits from mkstemp(), '.', the PID,
+  // '-', the host, the mark, the page's name, and a '.' in front.
+  const size_t size = name.size();
+  if (size < 8 || name[0] != '.' || name[size - 7] != '.') return 0;
+  if (!std::all_of(name.end() - 6, name.end(),
+                   [](char c) { return ascii::is_letter(c) || ascii::is_digit(c); }))
+    return 0;
+  const size_t dash = name.rfind('-', size - 8);
+  if (dash == std::string::npos || dash + 1 == size - 7) return 0;
+  pid_t pid = 0;
+  for (size_t i = dash + 1; i < size - 7; ++i) {
+    if (!ascii::is_digit(name[i]) || pid > 100000000) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  const std::string tail = kTempMark + host;
+  if (dash < tail.size() + 2 || name.compare(dash - tail.size(), tail.size(), tail) != 0)
+    return 0;
+  return pid;
+}
+
+// Removes the temporary files that runs which ended before finishing left
+// under `folder`, and says so: files named as this host's runs name them,
+// owned by this user, whose PID names no running process.
+void remove_leftovers(const fs::path& folder, Reporter& reporter) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  const std::string host = host_name();
+  for (fs::recursive_directory_iterator
+           it(folder, fs::directory_options::skip_permission_denied, error),
+       end;
+       !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = temp_file_pid(name, host);
+    struct stat info;
+    if (pid <= 0 || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::getuid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+      continue;
+    if (::unlink(it->path().c_str()) == 0)
+      reporter.message("sulvaro: " + it->path().string() +
+                       ": removed, left by a run that did not finish");
+  }
+}
+
+// With --update: whether `job`'s output is newer than its page and than
+// `newest_config`.
+bool up_to_date(const Job& job, fs::file_time_type newest_config) {
+  std::error_code error;
+  const fs::file_time_type output = fs::last_write_time(job.output, error);
+  if (error) return false;
+  const fs::file_time_type input = fs::last_write_time(job.input, error);
+  return !error && output >= input && output >= newest_config;
+}
+
+// The time the newest of `files` was changed; the newest possible when
+// one cannot be looked at.
+fs::file_time_type newest_of(const std::vector<std::string>& files) {
+  fs::file_time_type newest = fs::file_time_type::min();
+  for (const std::string& file : files) {
+    std::error_code error;
+    const fs::file_time_type time = fs::last_write_time(file, error);
+    if (error) return fs::file_time_type::max();
+    newest = std::max(newest, time);
+  }
+  return newest;
+}
+
+// Puts the page and its name on the disk: with --sync.
+int sync_file(std::FILE* file) {
+  return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0 ? 0 : errno;
+}
+
+int sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
 // What a page's conversion came to.
 enum class PageResult { kDone, kFailed, kStopped };
 
 // Converts one page into a temporary file beside its output, and renames
 // that into place when complete.
 PageResult convert_page(PageConverter& converter, const Job& job, Reporter& reporter,
-                        mode_t file_mode, bool quiet) {
+                        mode_t file_mode, const Options& options) {
   auto stopped_or = [&](PageResult result) {
     return stop_requested.load() ? PageResult::kStopped : result;
   };
@@ -231,9 +332,9 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
   const fs::path output = job.output;
   std::error_code error;
   fs::create_directories(output.parent_path(), error);
-  std::string temp_name(1, '.');
-  temp_name += output.filename().string();
-  temp_name += ".XXXXXX";
+  const std::string temp_name = "." + output.filename().string() + kTempMark +
+                                host_name() + "-" + std::to_string(::getpid()) +
+                                ".XXXXXX";
   std::string temp = (output.parent_path() / temp_name).string();
   const int fd = error ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
@@ -252,14 +353,20 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
     write_error = out.error();
   }
   const int read_error = in.error();
-  if (!quiet)
+  if (!options.quiet)
     for (const std::string& line : page_warnings(job.input, converter, in))
       reporter.message(line);
   std::fclose(input);
+  if (options.sync && status == ConvertStatus::kOk && write_error == 0)
+    write_error = sync_file(temp_file);
   if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
   if (status == ConvertStatus::kOk && write_error == 0 &&
-      std::rename(temp.c_str(), output.c_str()) == 0)
-    return PageResult::kDone;
+      std::rename(temp.c_str(), output.c_str()) == 0) {
+    const int sync_error = options.sync ? sync_folder(output.parent_path()) : 0;
+    if (sync_error == 0) return PageResult::kDone;
+    reporter.error(output.parent_path().string(), sync_error);
+    return PageResult::kFailed;
+  }
   const int rename_error = errno;
   std::remove(temp.c_str());
   if (status == ConvertStatus::kStopped || stop_requested.load())
@@ -285,7 +392,14 @@ void set_handler(int signal, void (*handler)(int)) {
 int run_batch(const Conversion& conversion, const Options& options) {
   Reporter reporter(::isatty(STDERR_FILENO) == 1);
   int status = 0;
-  const std::vector<Job> jobs = plan(options, reporter, status);
+  remove_leftovers(options.output_folder, reporter);
+  std::vector<Job> jobs = plan(options, reporter, status);
+  size_t up_to_date_pages = 0;
+  if (options.update) {
+    const fs::file_time_type newest_config = newest_of(conversion.config_files);
+    up_to_date_pages = std::erase_if(
+        jobs, [&](const Job& job) { return up_to_date(job, newest_config); });
+  }
   uintmax_t total_bytes = 0;
   for (const Job& job : jobs) total_bytes += job.size;
 
@@ -293,8 +407,7 @@ int run_batch(const Conversion& conversion, const Options& options) {
   ::umask(mask);
   const mode_t file_mode = 0666 & ~mask;
 
-  set_handler(SIGINT, on_stop_signal);
-  set_handler(SIGTERM, on_stop_signal);
+  for (int signal : kStopSignals) set_handler(signal, on_stop_signal);
   set_handler(SIGUSR1, on_wake);
 
   std::atomic<size_t> next{0}, done{0}, failed{0};
@@ -307,8 +420,7 @@ int run_batch(const Conversion& conversion, const Options& options) {
     PageConverter& converter = *made;
     converter.set_stop_flag(&stop_requested);
     for (size_t i; !stop_requested.load() && (i = next++) < jobs.size();) {
-      PageResult result =
-          convert_page(converter, jobs[i], reporter, file_mode, options.quiet);
+      PageResult result = convert_page(converter, jobs[i], reporter, file_mode, options);
       if (result == PageResult::kStopped) break;
       ++(result == PageResult::kDone ? done : failed);
       bytes_done += jobs[i].size;
@@ -324,8 +436,7 @@ int run_batch(const Conversion& conversion, const Options& options) {
   // The workers take the signals; this thread waits and draws progress.
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
+  for (int signal : kStopSignals) sigaddset(&stop_signals, signal);
   std::vector<std::thread> workers;
   running = threads;  // before any worker can take one off
   for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
@@ -348,7 +459,7 @@ int run_batch(const Conversion& conversion, const Options& options) {
   lock.unlock();
   for (std::thread& worker : workers) worker.join();
   reporter.finish(
-      done, failed, bytes_done,
+      done, failed, up_to_date_pages, bytes_done,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   pthread_sigmask(SIG_UNBLOCK, &stop_signals, nullptr);
 

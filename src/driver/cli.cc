@@ -163,6 +163,7 @@ bool load_reported(const std::string& fontspec, Config& config, LoadReport& load
 // --fontspec names.  False after reporting a file that cannot be loaded.
 bool load_script_configs(const Options& options, Conversion& conversion) {
   if (options.unicode) {
+    conversion.config_files.push_back("/proc/self/exe");  // the tables are built in
     for (const Script& script : iscii_scripts()) {
       conversion.configs.push_back(std::make_unique<Config>(builtin_config(script)));
       conversion.scripts.by_script[script.number] = conversion.configs.back().get();
@@ -172,6 +173,8 @@ bool load_script_configs(const Options& options, Conversion& conversion) {
     auto config = std::make_unique<Config>();
     LoadReport load_report;
     if (!load_reported(named.path, *config, load_report, options)) return false;
+    conversion.config_files.insert(conversion.config_files.end(),
+                                   {named.path, load_report.table_file});
     conversion.scripts.by_script[script_named(named.script)->number] = config.get();
     conversion.configs.push_back(std::move(config));
   }
@@ -262,6 +265,8 @@ int run_command_line(int argc, char** argv) {
   Config& config = *conversion.configs.emplace_back(std::make_unique<Config>());
   LoadReport load_report;
   if (!load_reported(options.fontspec, config, load_report, options)) return 1;
+  conversion.config_files.insert(conversion.config_files.end(),
+                                 {options.fontspec, load_report.table_file});
   if (options.action == Options::Action::kCheck)
     return check(options.fontspec, config, load_report);
   if (options.action == Options::Action::kProof) {

@@ -28,6 +28,9 @@ struct Conversion {
   bool follow_scripts = false;
   ScriptConfigs scripts;
   ConvertOptions options;
+  // The files the conversion depends on, for --update: the font
+  // specification files and tables loaded, or the program itself.
+  std::vector<std::string> config_files;
 
   std::unique_ptr<PageConverter> make_converter() const;
 };

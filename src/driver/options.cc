@@ -38,6 +38,10 @@ const char kHelpText[] =
     "  -o, --output DIR   convert each FILE, and the pages found in each\n"
     "                     FOLDER, into DIR (FOLDER/x/y.html to DIR/x/y.html)\n"
     "  -j, --jobs N       convert N files at once (default: one per core)\n"
+    "      --update       convert only the pages whose output is missing, or\n"
+    "                     older than the page or the configuration\n"
+    "      --sync         write each page to the disk before it takes its\n"
+    "                     name, so that it outlives a power cut\n"
     "      --suffixes S   the pages in folders: names ending in one of the\n"
     "                     comma-separated S (default: .htm,.html)\n"
     "      --check        check FONTSPEC and its table for mistakes\n"
@@ -205,6 +209,16 @@ const OptionSpec kOptionSpecs[] = {
        error = "option '" + name + "' needs a number from 1 to 1024, not '" + value + "'";
        return false;
      }},
+    {nullptr, "--sync", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.sync = true;
+       return true;
+     }},
+    {nullptr, "--update", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.update = true;
+       return true;
+     }},
     {nullptr, "--suffixes", true,
      [](const std::string&, const std::string& value, Options& o, std::string& error) {
        o.suffixes = split_suffixes(value);
@@ -256,6 +270,9 @@ bool check_combinations(const Options& options, std::string& error) {
     error = "option '-j' goes with '-o': only a batch converts several files at once";
   } else if (options.output_folder.empty() && options.suffixes != Options().suffixes) {
     error = "option '--suffixes' goes with '-o': it chooses the pages in folders";
+  } else if (options.output_folder.empty() && (options.sync || options.update)) {
+    error = std::string("option '") + (options.sync ? "--sync" : "--update") +
+            "' goes with '-o': it is about the files of a batch";
   }
   return error.empty();
 }

@@ -32,6 +32,8 @@ struct Options {
   std::vector<std::string> inputs;  // files and folders; "-" is stdin
   std::string output_folder;        // -o: batch conversion into it
   int jobs = 0;                     // -j: threads; 0 for one per core
+  bool sync = false;                // --sync: each page on the disk before its rename
+  bool update = false;  // --update: only pages whose output is missing or older
   std::vector<std::string> suffixes = {".htm", ".html"};  // of pages in folders
   // --script: the page's script (a script or charset name), or the
   // script of the proof sheet's Unicode text.

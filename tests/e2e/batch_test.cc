@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -143,10 +146,11 @@ int open_pipe_writer(const std::string& fifo) {
   return -1;
 }
 
-// The batch waits on a pipe that never ends; SIGINT then ends it: the
+// The batch waits on a pipe that never ends; a signal then ends it: the
 // finished pages stay whole, no temporary file is left, and the process
-// ends by the signal.
-TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
+// ends by the signal.  SIGHUP (a closed terminal) and SIGQUIT as SIGINT.
+void interrupt_with(int signal) {
+  SCOPED_TRACE(strsignal(signal));
   TempFolder folder;
   make_site(folder);
   // A named pipe is no page to a folder walk: it is named on its own.
@@ -170,18 +174,163 @@ TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
   for (int i = 0; i < 100 && !fs::exists(folder / "out/index.html"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_EQ(::kill(child, SIGINT), 0);
+  ASSERT_EQ(::kill(child, signal), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ::close(writer);
 
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
   EXPECT_EQ(read_file(err_path), "sulvaro: interrupted: 3 of 4 pages converted\n");
   std::vector<std::string> outputs = files_under(folder / "out");
   EXPECT_EQ(outputs,
             (std::vector<std::string>{"a/b/deep.html", "a/page.HTM", "index.html"}));
   for (const std::string& page : outputs)
     EXPECT_EQ(read_file(folder / ("out/" + page)), alone(folder / ("site/" + page)));
+}
+
+TEST(BatchTest, InterruptionLeavesFinishedPagesAndNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) interrupt_with(signal);
+}
+
+// The name of this host as the batch writes it into temporary files.
+std::string host_name() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "host";
+  std::string host = name;
+  std::replace(host.begin(), host.end(), '/', '_');
+  return host;
+}
+
+// A PID that no process has: a child's, once it has ended.
+pid_t ended_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The temporary files of runs that ended are removed and named; those of
+// a running process, of another host and other files stay.
+TEST(BatchTest, TemporaryFilesOfRunsThatDiedAreRemoved) {
+  TempFolder folder;
+  make_site(folder);
+  fs::create_directories(folder / "out/a/b");
+  const std::string host = host_name();
+  const std::string dead = std::to_string(ended_pid());
+  const std::string live = std::to_string(::getpid());
+  const std::vector<std::string> removed = {
+      "out/.index.html.sulvaro-" + host + "-" + dead + ".Qd7kfQ",
+      "out/a/b/.gone.html.sulvaro-" + host + "-" + dead + ".a1B2c3",
+  };
+  const std::vector<std::string> kept = {
+      "out/.index.html.sulvaro-" + host + "-" + live + ".Qd7kfQ",  // a running batch's
+      "out/.index.html.sulvaro-elsewhere-" + dead + ".Qd7kfQ",     // another host's
+      "out/.notes.sulvaro-" + host + "-" + dead + ".txt",          // not one of them
+      "out/a/index.html.sulvaro-" + host + "-" + dead + ".Qd7kfQ",
+  };
+  for (const std::string& name : removed) write_file(folder / name, "partial");
+  for (const std::string& name : kept) write_file(folder / name, "kept");
+
+  const RunResult result = run_sulvaro("-j 1 -o out " + quote(spec()) + " site",
+                                       "/dev/null", "", folder.path());
+  EXPECT_EQ(result.status, 0);
+  // One line for each, in the order the folders are read.
+  std::vector<std::string> lines;
+  for (const std::string& name : removed)
+    lines.push_back("sulvaro: " + name + ": removed, left by a run that did not finish");
+  const size_t first_end = result.err.find('\n');
+  ASSERT_NE(first_end, std::string::npos) << result.err;
+  const bool in_order = result.err.compare(0, first_end, lines[0]) == 0;
+  EXPECT_EQ(result.err, in_order ? lines[0] + "\n" + lines[1] + "\n"
+                                 : lines[1] + "\n" + lines[0] + "\n");
+  for (const std::string& name : removed) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const std::string& name : kept)
+    EXPECT_EQ(read_file(folder / name), "kept") << name;
+}
+
+// Killed at any moment, a batch leaves every page under its final name
+// whole; the next run removes what it left and converts the rest.
+TEST(BatchTest, KilledRunsLeaveWholePagesAndTheNextRunCleansUp) {
+  TempFolder folder;
+  fs::create_directories(folder / "site");
+  std::string big;
+  while (big.size() < 300 * 1000) big += read_file(kFixtures + "/cases/two-font-line.in");
+  std::vector<std::string> pages, expected;
+  for (int i = 0; i < 40; ++i) {
+    pages.push_back("p" + std::to_string(i) + ".html");
+    write_file(folder / ("site/" + pages.back()), big + std::to_string(i) + "\n");
+    expected.push_back(alone(folder / ("site/" + pages.back())));
+  }
+  auto check_whole = [&](const char* when) {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const std::string output = folder / ("out/" + pages[i]);
+      if (fs::exists(output)) {
+        ASSERT_EQ(read_file(output), expected[i]) << pages[i] << " " << when;
+      }
+    }
+  };
+  std::srand(7);
+  for (int round = 0; round < 25; ++round) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::chdir(folder.path().c_str());
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 2);
+      ::execl(SULVARO_BINARY, "sulvaro", "-j", "2", "-o", "out", spec().c_str(), "site",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 60000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    check_whole("after a kill");
+    // Some rounds find nothing left to do.
+    if (round % 5 == 4) fs::remove_all(folder / "out");
+  }
+  const RunResult last =
+      run_sulvaro("-o out " + quote(spec()) + " site", "/dev/null", "", folder.path());
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_EQ(files_under(folder / "out"), [&] {
+    std::vector<std::string> sorted = pages;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }());
+  check_whole("after the last run");
+}
+
+// --update converts the pages whose output is missing or older than the
+// page or the configuration; --sync changes nothing in what is written.
+TEST(BatchTest, UpdateConvertsOnlyWhatIsOutOfDate) {
+  TempFolder folder;
+  make_site(folder);
+  fs::copy_file(spec(), folder / "two.fontspec");
+  fs::copy_file(kFixtures + "/fixture.table", folder / "fixture.table");
+  const std::string batch = "--sync --update -o out two.fontspec site";
+  ASSERT_EQ(run_sulvaro(batch, "/dev/null", "", folder.path()).status, 0);
+  const std::string converted = read_file(folder / "out/index.html");
+  EXPECT_EQ(converted, alone(folder / "site/index.html"));
+
+  // Outputs newer than their pages stay; an older one, or a missing one,
+  // is converted again.
+  const auto now = fs::file_time_type::clock::now();
+  write_file(folder / "out/index.html", "kept");
+  write_file(folder / "out/a/page.HTM", "stale");
+  fs::last_write_time(folder / "out/a/page.HTM", now - std::chrono::hours(1));
+  fs::remove(folder / "out/a/b/deep.html");
+  for (const char* page : {"site/index.html", "site/a/page.HTM", "site/a/b/deep.html"})
+    fs::last_write_time(folder / page, now - std::chrono::minutes(30));
+  fs::last_write_time(folder / "two.fontspec", now - std::chrono::hours(2));
+  fs::last_write_time(folder / "fixture.table", now - std::chrono::hours(2));
+  ASSERT_EQ(run_sulvaro(batch, "/dev/null", "", folder.path()).status, 0);
+  EXPECT_EQ(read_file(folder / "out/index.html"), "kept");
+  EXPECT_EQ(read_file(folder / "out/a/page.HTM"), alone(folder / "site/a/page.HTM"));
+  EXPECT_EQ(read_file(folder / "out/a/b/deep.html"),
+            alone(folder / "site/a/b/deep.html"));
+
+  // A table changed since: every page again.
+  fs::last_write_time(folder / "fixture.table", now + std::chrono::minutes(1));
+  ASSERT_EQ(run_sulvaro(batch, "/dev/null", "", folder.path()).status, 0);
+  EXPECT_EQ(read_file(folder / "out/index.html"), converted);
 }
 
 // On a terminal, standard error shows one progress line, redrawn in place
