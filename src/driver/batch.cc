@@ -286,6 +286,12 @@ bool up_to_date(const Job& job, fs::file_time_type newest_config) {
   return !error && output >= input && output >= newest_config;
 }
 
+// Leaves out of `jobs` the pages that are up to date; returns how many.
+size_t drop_up_to_date(std::vector<Job>& jobs, fs::file_time_type newest_config) {
+  return std::erase_if(jobs,
+                       [&](const Job& job) { return up_to_date(job, newest_config); });
+}
+
 // The time the newest of `files` was changed; the newest possible when
 // one cannot be looked at.
 fs::file_time_type newest_of(const std::vector<std::string>& files) {
@@ -315,6 +321,37 @@ int sync_folder(const fs::path& folder) {
 // What a page's conversion came to.
 enum class PageResult { kDone, kFailed, kStopped };
 
+// A new temporary file beside `output`, its folders made as needed, its
+// name in `temp`; nullptr after reporting why there is none.
+std::FILE* make_temp_file(const fs::path& output, mode_t file_mode, std::string& temp,
+                          Reporter& reporter) {
+  std::error_code error;
+  fs::create_directories(output.parent_path(), error);
+  const std::string name = "." + output.filename().string() + kTempMark + host_name() +
+                           "-" + std::to_string(::getpid()) + ".XXXXXX";
+  temp = (output.parent_path() / name).string();
+  const int fd = error ? -1 : ::mkstemp(temp.data());
+  if (fd < 0) {
+    reporter.folder_error(output.parent_path().string(), error ? error.value() : errno);
+    return nullptr;
+  }
+  ::fchmod(fd, file_mode);
+  return ::fdopen(fd, "wb");
+}
+
+// Gives the complete temporary file `temp` its name `output`, on the
+// disk with --sync; false after reporting a failure.
+bool give_name(const std::string& temp, const fs::path& output, bool sync,
+               Reporter& reporter, int& rename_error) {
+  if (std::rename(temp.c_str(), output.c_str()) != 0) {
+    rename_error = errno;
+    return false;
+  }
+  const int sync_error = sync ? sync_folder(output.parent_path()) : 0;
+  if (sync_error != 0) reporter.error(output.parent_path().string(), sync_error);
+  return sync_error == 0;
+}
+
 // Converts one page into a temporary file beside its output, and renames
 // that into place when complete.
 PageResult convert_page(PageConverter& converter, const Job& job, Reporter& reporter,
@@ -330,20 +367,12 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
     return PageResult::kFailed;
   }
   const fs::path output = job.output;
-  std::error_code error;
-  fs::create_directories(output.parent_path(), error);
-  const std::string temp_name = "." + output.filename().string() + kTempMark +
-                                host_name() + "-" + std::to_string(::getpid()) +
-                                ".XXXXXX";
-  std::string temp = (output.parent_path() / temp_name).string();
-  const int fd = error ? -1 : ::mkstemp(temp.data());
-  if (fd < 0) {
-    reporter.folder_error(output.parent_path().string(), error ? error.value() : errno);
+  std::string temp;
+  std::FILE* temp_file = make_temp_file(output, file_mode, temp, reporter);
+  if (temp_file == nullptr) {
     std::fclose(input);
     return PageResult::kFailed;
   }
-  ::fchmod(fd, file_mode);
-  std::FILE* temp_file = ::fdopen(fd, "wb");
   ConvertStatus status;
   int write_error = 0;
   TextReader in(input);
@@ -360,14 +389,12 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
   if (options.sync && status == ConvertStatus::kOk && write_error == 0)
     write_error = sync_file(temp_file);
   if (std::fclose(temp_file) != 0 && write_error == 0) write_error = errno;
-  if (status == ConvertStatus::kOk && write_error == 0 &&
-      std::rename(temp.c_str(), output.c_str()) == 0) {
-    const int sync_error = options.sync ? sync_folder(output.parent_path()) : 0;
-    if (sync_error == 0) return PageResult::kDone;
-    reporter.error(output.parent_path().string(), sync_error);
-    return PageResult::kFailed;
+  int rename_error = 0;
+  if (status == ConvertStatus::kOk && write_error == 0) {
+    if (give_name(temp, output, options.sync, reporter, rename_error))
+      return PageResult::kDone;
+    if (rename_error == 0) return PageResult::kFailed;  // named, not on the disk
   }
-  const int rename_error = errno;
   std::remove(temp.c_str());
   if (status == ConvertStatus::kStopped || stop_requested.load())
     return PageResult::kStopped;
@@ -387,6 +414,19 @@ void set_handler(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// Takes the stop signals, and SIGUSR1 that wakes a worker; returns the
+// set of the stop signals.
+sigset_t take_stop_signals() {
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  for (int signal : kStopSignals) {
+    set_handler(signal, on_stop_signal);
+    sigaddset(&stop_signals, signal);
+  }
+  set_handler(SIGUSR1, on_wake);
+  return stop_signals;
+}
+
 }  // namespace
 
 int run_batch(const Conversion& conversion, const Options& options) {
@@ -394,12 +434,8 @@ int run_batch(const Conversion& conversion, const Options& options) {
   int status = 0;
   remove_leftovers(options.output_folder, reporter);
   std::vector<Job> jobs = plan(options, reporter, status);
-  size_t up_to_date_pages = 0;
-  if (options.update) {
-    const fs::file_time_type newest_config = newest_of(conversion.config_files);
-    up_to_date_pages = std::erase_if(
-        jobs, [&](const Job& job) { return up_to_date(job, newest_config); });
-  }
+  const size_t up_to_date_pages =
+      options.update ? drop_up_to_date(jobs, newest_of(conversion.config_files)) : 0;
   uintmax_t total_bytes = 0;
   for (const Job& job : jobs) total_bytes += job.size;
 
@@ -407,8 +443,7 @@ int run_batch(const Conversion& conversion, const Options& options) {
   ::umask(mask);
   const mode_t file_mode = 0666 & ~mask;
 
-  for (int signal : kStopSignals) set_handler(signal, on_stop_signal);
-  set_handler(SIGUSR1, on_wake);
+  const sigset_t stop_signals = take_stop_signals();
 
   std::atomic<size_t> next{0}, done{0}, failed{0};
   std::atomic<uintmax_t> bytes_done{0};
@@ -434,9 +469,6 @@ int run_batch(const Conversion& conversion, const Options& options) {
       std::max<size_t>(jobs.size(), 1));
 
   // The workers take the signals; this thread waits and draws progress.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  for (int signal : kStopSignals) sigaddset(&stop_signals, signal);
   std::vector<std::thread> workers;
   running = threads;  // before any worker can take one off
   for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
