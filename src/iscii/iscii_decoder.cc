@@ -76,7 +76,7 @@ bool has_nukta_sign(int script) { return script <= 2 || script == 4; }
 }  // namespace
 
 // Each script's letters as decoded: a byte's letter, and the letter it
-// makes followed by a nukta; 0 for none.
+// makes followed by a nukta (kNoLetter and 0 for none).
 struct IsciiDecoder::Letters {
   std::array<char32_t, 256> plain{};
   std::array<char32_t, 256> nukta{};
@@ -86,16 +86,18 @@ IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
   const UnicodeChart chart(script);
   const int number = script.number;
   Letters letters;
+  letters.plain.fill(kNoLetter);
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);
     if (b <= 0xA0) {
       letters.plain[b] = byte;  // ASCII, and the bytes below ISCII's letters as Latin-1
     } else if (b == kDanda) {
-      letters.plain[b] = number == 0 ? kDevanagariDanda : 0;
+      letters.plain[b] = number == 0 ? kDevanagariDanda : kNoLetter;
     } else if (b == kNukta) {
-      letters.plain[b] = has_nukta_sign(number) ? chart.letter(byte) : 0;
-    } else if (!unassigned_in_icu(number, byte)) {
-      letters.plain[b] = chart.letter(byte);
+      if (has_nukta_sign(number)) letters.plain[b] = chart.letter(byte);
+    } else if (const char32_t letter = chart.letter(byte);
+               letter != 0 && !unassigned_in_icu(number, byte)) {
+      letters.plain[b] = letter;
     }
     if (kNuktaLetters[number].find(static_cast<char>(byte)) != std::string_view::npos)
       letters.nukta[b] = chart.nukta_letter(byte);
@@ -124,8 +126,8 @@ void IsciiDecoder::switch_to(const Script& script) {
 void IsciiDecoder::reset() {
   switch_to(*first_);
   before_ = kNone;
-  waiting_ = 0;
-  held_ = 0;
+  waiting_ = kNoLetter;
+  held_ = kNoLetter;
   line_ended_ = false;
   context_fresh_ = false;
 }
@@ -133,17 +135,17 @@ void IsciiDecoder::reset() {
 bool IsciiDecoder::gurmukhi() const { return script_->number == 2; }
 
 void IsciiDecoder::write_held(std::string& out) {
-  if (held_ != 0) append_utf8(out, held_);
-  held_ = 0;
+  if (held_ != kNoLetter) append_utf8(out, held_);
+  held_ = kNoLetter;
 }
 
 // Writes the letter that waited, now that `next` follows it.
 void IsciiDecoder::hand_on(char32_t next, std::string& out) {
-  if (waiting_ == 0) return;
-  if (gurmukhi() && waiting_ == kGurmukhiVirama && held_ != 0 && next == held_) {
+  if (waiting_ == kNoLetter) return;
+  if (gurmukhi() && waiting_ == kGurmukhiVirama && held_ != kNoLetter && next == held_) {
     // The consonant doubled: ADDAK, and the consonant comes as `next`.
     append_utf8(out, kGurmukhiAddak);
-    held_ = 0;
+    held_ = kNoLetter;
   } else if (gurmukhi() && next == kGurmukhiVirama && is_gurmukhi_consonant(waiting_)) {
     write_held(out);
     held_ = waiting_;  // a doubling may follow
@@ -151,7 +153,7 @@ void IsciiDecoder::hand_on(char32_t next, std::string& out) {
     write_held(out);
     append_utf8(out, waiting_);
   }
-  waiting_ = 0;
+  waiting_ = kNoLetter;
 }
 
 bool IsciiDecoder::after_atr(unsigned char b) {
@@ -208,7 +210,7 @@ bool IsciiDecoder::step(unsigned char b, std::string& out) {
     case kInv:
     case kExt:
     case kAtr:
-      hand_on(0, out);
+      hand_on(kNoLetter, out);
       write_held(out);
       before_ = b;
       context_fresh_ = true;
@@ -242,7 +244,7 @@ char32_t IsciiDecoder::plain(unsigned char b) {
 // two bytes, standing for the letter that waited when `replaces`.
 char32_t IsciiDecoder::paired(unsigned char b, int first, char32_t pair, bool replaces) {
   if (before_ != first || first == kNone) return plain(b);
-  if (replaces) waiting_ = 0;
+  if (replaces) waiting_ = kNoLetter;
   before_ = kNone;
   return pair;
 }
@@ -254,7 +256,7 @@ bool IsciiDecoder::nukta_written(std::string& out) {
   const bool gurmukhi_ddha = before_ == kDdha && gurmukhi();
   const char32_t letter = letters_->nukta[before_];
   if (!gurmukhi_ddha && letter == 0) return false;
-  waiting_ = 0;
+  waiting_ = kNoLetter;
   before_ = kNone;
   if (gurmukhi_ddha) {
     write_held(out);
@@ -274,13 +276,13 @@ bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
   if (gurmukhi() && letter == kGurmukhiBindi && takes_tippi(waiting_))
     letter = kGurmukhiTippi;
   const bool doubled =
-      gurmukhi() && waiting_ == kGurmukhiVirama && held_ != 0 && letter == held_;
+      gurmukhi() && waiting_ == kGurmukhiVirama && held_ != kNoLetter && letter == held_;
   hand_on(letter, out);
   if (doubled) {
     append_utf8(out, letter);  // after the ADDAK; it waits for nothing
     return true;
   }
-  if (letter == 0) {
+  if (letter == kNoLetter) {
     const bool unassigned = (b >= 0xEB && b <= 0xEE) || b >= 0xFB;
     reason_ =
         unassigned ? "a byte that ISCII does not assign" : "a letter the script lacks";
@@ -303,7 +305,7 @@ size_t IsciiDecoder::copy_ascii(std::string_view next, std::string& out) {
   while (n < next.size() && static_cast<unsigned char>(next[n]) < iscii::kFirstByte &&
          next[n] != '\n' && next[n] != '\r')
     ++n;
-  if (n == 0 || waiting_ == 0) return 0;
+  if (n == 0) return 0;
   out += static_cast<char>(waiting_);
   out.append(next.substr(0, n - 1));
   waiting_ = static_cast<unsigned char>(next[n - 1]);
@@ -336,7 +338,7 @@ bool IsciiDecoder::finish(size_t size, std::string& out, Error& error) {
   // ICU's converter drops a Gurmukhi consonant that a halant ends the text
   // after; it is kept here.
   write_held(out);
-  if (waiting_ != 0) append_utf8(out, waiting_);
+  if (waiting_ != kNoLetter) append_utf8(out, waiting_);
   reset();
   if (context != kAtr && context != kExt && context != kInv) return true;
   error.start = fresh ? size - 1 : 0;

@@ -84,8 +84,10 @@ class IsciiDecoder {
   // The byte before, for the bytes that change with it (kNone, or an
   // ATR, EXT or INV whose next byte has yet to come).
   int before_;
-  char32_t waiting_ = 0;  // decoded, waiting for the next byte
-  char32_t held_ = 0;     // Gurmukhi: a consonant a halant followed
+  // No letter: beyond Unicode (0 is NUL, which ISCII text may hold).
+  static constexpr char32_t kNoLetter = 0x110000;
+  char32_t waiting_ = kNoLetter;  // decoded, waiting for the next byte
+  char32_t held_ = kNoLetter;     // Gurmukhi: a consonant a halant followed
   bool line_ended_ = false;
   bool context_fresh_ = false;  // the last byte was that ATR, EXT or INV
   const char* reason_ = "";

@@ -10,6 +10,8 @@
 namespace sulvaro {
 namespace {
 
+using namespace std::string_view_literals;
+
 // Decodes `bytes` whole, in pieces of `piece` bytes (0: at once), with
 // U+FFFD for each error, as ICU's substitution does.
 std::string decode(std::string_view bytes, std::string_view script = "devanagari",
@@ -56,6 +58,8 @@ const Case kCases[] = {
      "\u0a15\u0995"},
     {"ATR display attributes", "devanagari", "\xef\x30\xb3", "\u0915"},
     {"Latin-1 below the letters", "devanagari", "\x80\xa0", "\u0080\u00a0"},
+    // (Found by the library's fuzz target: a NUL went missing in pieces.)
+    {"NUL bytes", "devanagari", "a\0b\xb3\0\0"sv, "a\0b\u0915\0\0"sv},
     {"Gurmukhi ADDAK", "gurmukhi", "\xb3\xe8\xb3\xe8\xb4", "\u0a71\u0a15\u0a4d\u0a16"},
     {"Gurmukhi tippi", "gurmukhi", "\xb3\xa2\xb3\xda\xa2\xa4\xa2",
      "\u0a15\u0a70\u0a15\u0a3e\u0a02\u0a05\u0a70"},
