@@ -169,6 +169,15 @@ TEST(HtmlTreeModelTest, KnowsQuirksModeByTheDoctype) {
   Feeder late;
   scan(late, "<p><!DOCTYPE html><b>x<table></table>");
   EXPECT_TRUE(late.model.hidden_field_fits());  // B is open: P and TABLE as quirks
+  // A doctype longer than the scanner holds is read as one without a
+  // name: quirks mode.
+  Feeder long_doctype;
+  scan(long_doctype, "<!DOCTYPE html" + std::string(HtmlScanner::kDoctypeLimit, ' ') +
+                         "><p><b>x<table></table>");
+  EXPECT_TRUE(long_doctype.model.hidden_field_fits());
+  Feeder short_doctype;
+  scan(short_doctype, "<!DOCTYPE html><p><b>x<table></table>");
+  EXPECT_FALSE(short_doctype.model.hidden_field_fits());  // standards: TABLE closed P, B
 }
 
 TEST(HtmlTreeModelTest, MemoryIsBoundedAndResetStartsAfresh) {

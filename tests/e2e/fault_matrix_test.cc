@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -131,6 +132,79 @@ TEST(FaultMatrixTest, AHundredMegabyteLine) {
     EXPECT_EQ(run.err, "") << mode;
     EXPECT_TRUE(run.out == expected) << mode << ": " << run.out.size() << " bytes";
   }
+}
+
+// The inputs that have a limit, or need memory that must not grow, at
+// sizes far past it: each converted in bounded memory (50 MB, where the
+// sanitizers are not built in), as the README's table of limits says.
+TEST(FaultMatrixTest, LimitsOfEachInput) {
+  const size_t kSize = 20 * 1000 * 1000;
+  const std::string run(kSize, '\xb3');  // KA, converted to k
+  const std::string ks(kSize, 'k');
+  const std::string comment = "<P>\xb3<!--" + run + " <B> -->\xb3</P>\n";
+  const std::string sniffed =
+      std::string(70000, 'x') + "<META CHARSET=\"x-iscii-be\">\xb3\n";
+  const std::string blanks = "<TABLE>" + std::string(70000, ' ') + "\xb3</TABLE>\n";
+  struct Case {
+    const char* what;
+    std::string args;
+    const std::string& input;
+    std::string expected;
+  } cases[] = {
+      // (The default mode reads it in pieces of 999 bytes; its FONT
+      // element goes on across them.)
+      {"one ISCII run, line by line", two(), run, "<FONT FACE=\"F\">" + ks + "</FONT>"},
+      {"one ISCII run, --html", "--html " + two(), run,
+       "<FONT FACE=\"F\">" + ks + "</FONT>"},
+      {"one ISCII run, --text", "--text " + two(), run, ks},
+      {"a comment, --html", "--html " + two(), comment,
+       "<P><FONT FACE=\"F\">k</FONT><!--" + ks +
+           " <B> --><FONT FACE=\"F\">k</FONT></P>\n"},
+      // Past the first 64 KB, a charset declaration is not looked for.
+      {"a late charset declaration", "--unicode", sniffed,
+       std::string(70000, 'x') + "<META CHARSET=\"x-iscii-be\"><FONT FACE=\"Noto Sans "
+                                 "Devanagari\">\u0915\n</FONT>"},
+      // Blanks in a table are held up to 64 KB, then written: the FONT
+      // element comes after them.
+      {"blanks in a table", "--html " + two(), blanks,
+       "<TABLE>" + std::string(70000, ' ') + "<FONT FACE=\"F\">k</FONT></TABLE>\n"},
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit = "";
+#else
+  const std::string limit = "ulimit -v 50000; ";
+#endif
+  for (const Case& c : cases) {
+    TempFile page(c.input);
+    const RunResult result =
+        run_script(limit + "$SULVARO " + c.args + " < " + quote(page.path()));
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(result.err, "") << c.what;
+    const auto differ = std::mismatch(result.out.begin(), result.out.end(),
+                                      c.expected.begin(), c.expected.end());
+    EXPECT_TRUE(result.out == c.expected)
+        << c.what << ": " << result.out.size() << " bytes, " << c.expected.size()
+        << " expected, the first difference at byte "
+        << differ.first - result.out.begin();
+  }
+}
+
+// Many pages in a batch: each converted; memory grows only with the list
+// of their names.
+TEST(FaultMatrixTest, ABatchOfManyPages) {
+  TempFolder folder;
+  fs::create_directories(folder / "site");
+  const size_t kPages = 5000;
+  for (size_t i = 0; i < kPages; ++i)
+    write_file(folder / ("site/p" + std::to_string(i) + ".html"), "<P>\xb3</P>\n");
+  const RunResult result =
+      run_sulvaro("-o out " + two() + " site", "/dev/null", "", folder.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  size_t converted = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "out"))
+    converted += read_file(entry.path()) == "<P><FONT FACE=\"F\">k</FONT></P>\n";
+  EXPECT_EQ(converted, kPages);
 }
 
 // Every byte value, in every line of the configuration files and in the
