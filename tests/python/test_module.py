@@ -6,7 +6,9 @@ import importlib.machinery
 import importlib.util
 import os
 import random
+import shutil
 import subprocess
+import tempfile
 import threading
 
 import pytest
@@ -205,3 +207,57 @@ def test_threads_convert_at_once():
     for thread in threads:
         thread.join()
     assert results == [expected] * 8
+
+
+def unprivileged(command):
+    """`command` as the user nobody when run as root (root reads everything)."""
+    if os.getuid() != 0:
+        return command
+    return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+
+
+@pytest.mark.parametrize("make, message", [
+    (lambda d: str(d), "{}: Is a directory"),
+    (lambda d: str(d / "missing.fontspec"), "{}: No such file or directory"),
+])
+def test_files_that_cannot_be_loaded_raise(tmp_path, make, message):
+    path = make(tmp_path)
+    with pytest.raises(sulvaro.Error) as caught:
+        sulvaro.Converter(path)
+    assert str(caught.value) == message.format(path)
+
+
+def test_a_table_that_cannot_be_read_raises_as_an_unprivileged_user():
+    # (A folder of its own under /tmp: pytest's are closed to others.)
+    folder = tempfile.mkdtemp()
+    os.chmod(folder, 0o755)
+    spec = os.path.join(folder, "x.fontspec")
+    table = os.path.join(folder, "x.table")
+    with open(spec, "wb") as f:
+        f.write(b"F\nR\n" + table.encode() + b"\n\n\n")
+    with open(table, "wb") as f:
+        f.write(b"\xb3:k\n")
+    os.chmod(spec, 0o644)
+    os.chmod(table, 0)
+    script = ("import sulvaro\n"
+              "try:\n"
+              f"    sulvaro.convert(b'x', {str(spec)!r})\n"
+              "except sulvaro.Error as error:\n"
+              "    print(error)\n")
+    result = subprocess.run(unprivileged(["/usr/bin/python3", "-c", script]),
+                            capture_output=True, text=True,
+                            env=dict(os.environ, PYTHONPATH=os.environ.get("PYTHONPATH", "")))
+    shutil.rmtree(folder)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == f"{table}: Permission denied\n"
+
+
+def test_wrong_arguments_raise_and_large_pages_convert():
+    with pytest.raises(TypeError):
+        sulvaro.convert("<P>text</P>")
+    with pytest.raises(TypeError):
+        b"\xb3".decode("x-iscii-de", 5)
+    page = b"<P>\xb3\xda\xcf " * (4 * 1000 * 1000)  # 32 MB
+    assert sulvaro.convert(page, html=False, text=True) == "<P>कार ".encode() * (4 * 1000 * 1000)
+    assert bytearray(b"\xb3").decode("x-iscii-de") == "क"
+    assert codecs.decode(memoryview(b"\xb3\xda"), "x-iscii-de") == "का"
