@@ -4,7 +4,8 @@
 // the end of a page are fuzzed too).
 //
 // Input: a byte of options (1: --html, 2: --charset utf-8, 4: --text,
-// which follows the page's scripts and takes neither), the font
+// which follows the page's scripts and takes neither, 8: following the
+// page's scripts with several tables), the font
 // specification file, 0x00, the table file, 0x00, the page.
 //
 // Properties, besides finishing without a sanitizer report:
@@ -40,9 +41,15 @@ ConvertOptions options_of(uint8_t bits) {
   return options;
 }
 
+// Converts `page` with `config`; with `scripts`, following the page's
+// scripts, `config` the table of Devanagari and of Bengali and the page's
+// table for the rest (as --fontspec does with several files).
 std::string convert(const Config& config, const ConvertOptions& options,
-                    std::string_view page, ConvertStatus& status) {
-  PageConverter converter(config, options);
+                    std::string_view page, ConvertStatus& status, bool scripts = false) {
+  ScriptConfigs configs;
+  configs.by_script[0] = configs.by_script[1] = configs.page_table = &config;
+  PageConverter converter =
+      scripts ? PageConverter(configs, options) : PageConverter(config, options);
   TextReader in(page);
   std::string output;
   OutputSink out(output);
@@ -117,10 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ConvertStatus status;
   const ConvertOptions chosen = options_of(options);
-  const std::string output = convert(config, chosen, page, status);
+  const std::string output = convert(config, chosen, page, status, (options & 8) != 0);
   check_provenance(output, config, page);
 
-  if (!config.same_font() && (options & 6) == 0 &&
+  if (!config.same_font() && (options & 14) == 0 &&
       page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
       escape_html(config.indian_face) == config.indian_face) {
     ConvertStatus other_status;
