@@ -298,6 +298,61 @@ TEST(BatchTest, KilledRunsLeaveWholePagesAndTheNextRunCleansUp) {
   check_whole("after the last run");
 }
 
+// A batch stopped by a signal at a random moment has converted whole
+// the pages it says it converted, and left no other file.
+TEST(BatchTest, SignalsAtRandomMomentsLeaveWholePagesAndSayHowMany) {
+  TempFolder folder;
+  fs::create_directories(folder / "site");
+  std::string big;
+  while (big.size() < 200 * 1000) big += read_file(kFixtures + "/cases/two-font-line.in");
+  const size_t kPages = 30;
+  for (size_t i = 0; i < kPages; ++i)
+    write_file(folder / ("site/p" + std::to_string(i) + ".html"), big);
+  const std::string expected = alone(folder / "site/p0.html");
+  const std::string err_path = folder / "err";
+  std::srand(11);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int round = 0; round < 15; ++round) {
+    fs::remove_all(folder / "out");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::chdir(folder.path().c_str());
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl(SULVARO_BINARY, "sulvaro", "-j", "2", "-o", "out", spec().c_str(), "site",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 40000));
+    const int signal = signals[round % 3];
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::vector<std::string> outputs = fs::exists(folder / "out")
+                                                 ? files_under(folder / "out")
+                                                 : std::vector<std::string>();
+    for (const std::string& page : outputs)
+      ASSERT_EQ(read_file(folder / ("out/" + page)), expected)
+          << page << ", round " << round;
+    const std::string err = read_file(err_path);
+    if (WIFEXITED(status)) {  // finished before the signal came
+      EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+      EXPECT_EQ(outputs.size(), kPages);
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << round;
+    // Before the batch took the signal, its default ended it at once, with
+    // nothing written yet.
+    if (err.empty()) {
+      EXPECT_TRUE(outputs.empty()) << "round " << round;
+      continue;
+    }
+    EXPECT_EQ(err, "sulvaro: interrupted: " + std::to_string(outputs.size()) + " of " +
+                       std::to_string(kPages) + " pages converted\n")
+        << "round " << round;
+  }
+}
+
 // --update converts the pages whose output is missing or older than the
 // page or the configuration; --sync changes nothing in what is written.
 TEST(BatchTest, UpdateConvertsOnlyWhatIsOutOfDate) {
