@@ -49,6 +49,12 @@ def check_page(sulvaro, fontspec, same_font, charset, name, iscii):
     print(f"ok  {where}: {len(fonts)} FONT elements, {len(fields)} fields, {len(forms)} forms")
 
 
+# The peak memory allowed for a long line or tag: the program takes 4-6 MB;
+# in a sanitizer build (SULVARO_SANITIZED set by ctest) AddressSanitizer's
+# shadow memory and quarantine of freed blocks come on top, 20-25 MB.
+MEMORY_BOUND_KB = 64_000 if os.environ.get("SULVARO_SANITIZED") else 24_000
+
+
 def check_long_line(sulvaro, fontspec, folder):
     sentence = "भारत में मानसून आ गया है, और किसानों में खुशी है। ".encode()
     line = b"<html><body><p>" + sentence * (24_000_000 // len(sentence)) + b"</p></body></html>"
@@ -61,7 +67,7 @@ def check_long_line(sulvaro, fontspec, folder):
     kilobytes = int(run.stderr.decode().split()[-1])
     output = run.stdout.decode().replace(f'<FONT FACE="{FACE}">', "").replace("</FONT>", "")
     assert nfc(output) == nfc(icu_reading(iscii)), "the long line differs"
-    assert kilobytes < 24_000, f"{kilobytes} KB for a line of {len(iscii)} bytes"
+    assert kilobytes < MEMORY_BOUND_KB, f"{kilobytes} KB for a line of {len(iscii)} bytes"
     print(f"ok  a line of {len(iscii) // 1_000_000} MB: converted whole in {kilobytes} KB")
 
 
@@ -107,8 +113,7 @@ def check_long_tags(sulvaro, fontspec, folder):
                     stripped = stripped.replace('<META CHARSET="utf-8">', "", 1)
                 assert nfc(stripped) == nfc(icu_reading(page)), f"{where}: the text differs"
                 assert "<b><FONT" not in output, f"{where}: FONT inside the script"
-                # (sanitizers add their own: the bound the long line has)
-                assert kilobytes < 24_000, f"{where}: {kilobytes} KB"
+                assert kilobytes < MEMORY_BOUND_KB, f"{where}: {kilobytes} KB"
                 print(f"ok  {where}: converted in {kilobytes} KB")
 
 
