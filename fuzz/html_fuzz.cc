@@ -1,7 +1,8 @@
 // libFuzzer target: the HTML-aware mode's scanner and converter on
 // arbitrary markup, fed whole and in pieces.
 //
-// Input: a byte that sets the size of the pieces, then the page.
+// Input: a byte that sets the size of the pieces, then the page (which,
+// when it begins with 0xFF, is the rest of it repeated to a megabyte).
 //
 // Properties, besides finishing without a sanitizer report:
 //   - the scanner hands over every byte once, in order;
@@ -93,8 +94,17 @@ const Config& config(bool same_font) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sulvaro::fuzz;
   FuzzInput input(data, size);
-  const size_t piece = 1 + input.byte() % 17;
-  const std::string_view page = input.rest();
+  size_t piece = 1 + input.byte() % 17;
+  std::string_view page = input.rest();
+  // A page beginning with 0xFF is the rest repeated to a megabyte: long
+  // tags, comments, runs and deep nesting that mutation reaches slowly;
+  // fed in pieces of kilobytes.
+  std::string repeated;
+  if (page.size() > 1 && static_cast<uint8_t>(page[0]) == 0xFF) {
+    while (repeated.size() < 1000 * 1000) repeated += page.substr(1);
+    page = repeated;
+    piece *= 997;
+  }
   require(scan(page, piece) == scan(page, page.size() + 1),
           "the scan does not depend on the pieces");
   for (bool same_font : {true, false}) {

@@ -90,13 +90,20 @@ bool HtmlTreeModel::ends_scope(const Element& e) {
 }
 
 HtmlTreeModel::Mode HtmlTreeModel::mode(size_t* at) const {
-  for (size_t i = open_.size(); i-- > 0;) {
-    if (open_[i].role == Mode::kBody) continue;
-    if (at != nullptr) *at = i;
-    return open_[i].role;
+  const uint32_t found = open_.empty() ? kNoMode : open_.back().mode_at;
+  if (at != nullptr) *at = found == kNoMode ? kNotFound : found;
+  return found == kNoMode ? Mode::kBody : open_[found].role;
+}
+
+// Sets each open element's mode_at again, after elements were taken out
+// of the middle or moved.
+void HtmlTreeModel::renumber_modes() {
+  for (size_t i = 0; i < open_.size(); ++i) {
+    Element& e = open_[i];
+    e.mode_at = e.role != Mode::kBody ? static_cast<uint32_t>(i)
+                : i == 0              ? kNoMode
+                                      : open_[i - 1].mode_at;
   }
-  if (at != nullptr) *at = kNotFound;
-  return Mode::kBody;
 }
 
 // The insertion mode that an open HTML element sets; kBody for none.
@@ -207,7 +214,10 @@ void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
   }
   const Mode role = ns == Namespace::kHtml ? role_of(name, flags) : Mode::kBody;
   if (is_blocker(role)) ++blockers_;
-  open_.push_back({std::string(name), flags, ns, integration, role, next_id_++});
+  const uint32_t mode_at = role != Mode::kBody ? static_cast<uint32_t>(open_.size())
+                           : open_.empty()     ? kNoMode
+                                               : open_.back().mode_at;
+  open_.push_back({std::string(name), flags, ns, integration, role, next_id_++, mode_at});
 }
 
 void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags) {
@@ -406,8 +416,10 @@ void HtmlTreeModel::close_open_a() {
     const uint32_t id = formatting_[i].id;
     formatting_end_tag("a");
     std::erase_if(formatting_, [id](const Formatting& f) { return f.id == id; });
-    if (const size_t open = index_of(id); open != kNotFound)
+    if (const size_t open = index_of(id); open != kNotFound) {
       open_.erase(open_.begin() + open);
+      renumber_modes();
+    }
     return;
   }
 }
@@ -702,6 +714,7 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
          ends_implied(open_.back().name))
     pop_to(open_.size() - 1);
   open_.erase(open_.begin() + form);
+  renumber_modes();
   return true;
 }
 
@@ -761,6 +774,7 @@ void HtmlTreeModel::formatting_end_tag(std::string_view name) {
     kept.push_back(moved);
     kept.insert(kept.end(), open_.begin() + furthest + 1, open_.end());
     open_ = std::move(kept);
+    renumber_modes();
     blockers_ = std::count_if(open_.begin(), open_.end(),
                               [](const Element& e) { return is_blocker(e.role); });
   }

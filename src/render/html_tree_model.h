@@ -114,7 +114,11 @@ class HtmlTreeModel {
     Integration integration;
     Mode role;  // the insertion mode it sets, kBody for none
     uint32_t id;
+    // The index of the innermost element at or below it that sets a mode
+    // (kNoMode for none): mode() without a walk down a deep page.
+    uint32_t mode_at;
   };
+  static constexpr uint32_t kNoMode = UINT32_MAX;
   struct Formatting {
     std::string name;
     uint32_t id;  // of its element; 0 for a marker
@@ -165,6 +169,7 @@ class HtmlTreeModel {
   static bool is_special(const Element& e);
   static bool ends_scope(const Element& e);
   size_t index_of(uint32_t id) const;
+  void renumber_modes();
   void update_place();
 
   std::vector<Element> open_;
