@@ -296,23 +296,6 @@ bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
   return true;
 }
 
-// After an ASCII letter that waits, the ASCII bytes that follow it (line
-// ends aside) change nothing and nothing changes them: they go out at
-// once, the last of them waiting in its turn.  Returns how many were taken.
-size_t IsciiDecoder::copy_ascii(std::string_view next, std::string& out) {
-  if (waiting_ >= iscii::kFirstByte || waiting_ == '\n' || waiting_ == '\r') return 0;
-  size_t n = 0;
-  while (n < next.size() && static_cast<unsigned char>(next[n]) < iscii::kFirstByte &&
-         next[n] != '\n' && next[n] != '\r')
-    ++n;
-  if (n == 0) return 0;
-  out += static_cast<char>(waiting_);
-  out.append(next.substr(0, n - 1));
-  waiting_ = static_cast<unsigned char>(next[n - 1]);
-  before_ = waiting_;
-  return n;
-}
-
 bool IsciiDecoder::decode(std::string_view bytes, bool last, std::string& out,
                           Error& error) {
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -324,7 +307,6 @@ bool IsciiDecoder::decode(std::string_view bytes, bool last, std::string& out,
       error.reason = reason_;
       return false;
     }
-    i += copy_ascii(bytes.substr(i + 1), out);
   }
   if (!last) return true;
   return finish(bytes.size(), out, error);

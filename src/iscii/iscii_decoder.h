@@ -71,7 +71,6 @@ class IsciiDecoder {
   char32_t paired(unsigned char b, int first, char32_t pair, bool replaces);
   bool nukta_written(std::string& out);
   bool settle(unsigned char b, char32_t letter, std::string& out);
-  size_t copy_ascii(std::string_view next, std::string& out);
   void switch_to(const Script& script);
   bool gurmukhi() const;
   void hand_on(char32_t next, std::string& out);
