@@ -129,9 +129,8 @@ class PyDecoder {
         pos = resume;
       } else {
         py::object object = earlier ? py::bytes(error.bytes) : input;
-        py::object exception =
-            py::module_::import("builtins")
-                .attr("UnicodeDecodeError")(encoding_, object, start, end, error.reason);
+        py::object exception = py::handle(PyExc_UnicodeDecodeError)(
+            encoding_, object, start, end, error.reason);
         if (errors == "strict") {
           PyErr_SetObject(PyExc_UnicodeDecodeError, exception.ptr());
           throw py::error_already_set();

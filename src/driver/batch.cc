@@ -230,6 +230,13 @@ std::string host_name() {
   return host;
 }
 
+// ".sulvaro-HOST-PID" of this run, found once.
+const std::string& this_run_mark() {
+  static const std::string mark =
+      kTempMark + host_name() + "-" + std::to_string(::getpid());
+  return mark;
+}
+
 // The PID of the run on `host` that made the temporary file `name`, or 0
 // when `name` is no such file's.
 pid_t temp_file_pid(const std::string& name, const std::string& host) {
@@ -327,8 +334,7 @@ std::FILE* make_temp_file(const fs::path& output, mode_t file_mode, std::string&
                           Reporter& reporter) {
   std::error_code error;
   fs::create_directories(output.parent_path(), error);
-  const std::string name = "." + output.filename().string() + kTempMark + host_name() +
-                           "-" + std::to_string(::getpid()) + ".XXXXXX";
+  const std::string name = "." + output.filename().string() + this_run_mark() + ".XXXXXX";
   temp = (output.parent_path() / name).string();
   const int fd = error ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {

@@ -5,7 +5,7 @@
 //     letter case) and F/x/y.html is written to DIR/x/y.html, as
 //     `cp -r F/. DIR` would place it, folders made as needed;
 //   - every output is written to a temporary file beside it
-//     (".NAME.sulvaro-PID.XXXXXX") and renamed when complete, so a page is
+//     (".NAME.sulvaro-HOST-PID.XXXXXX") and renamed when complete, so a page is
 //     either whole or not there; an output that would be its own input,
 //     or another page's output, is refused; with --sync the page and its
 //     name are on the disk before the next begins;

@@ -128,7 +128,6 @@ void IsciiDecoder::reset() {
   before_ = kNone;
   waiting_ = kNoLetter;
   held_ = kNoLetter;
-  line_ended_ = false;
   context_fresh_ = false;
 }
 
@@ -224,11 +223,6 @@ bool IsciiDecoder::step(unsigned char b, std::string& out) {
       if (nukta_written(out)) return true;
       letter = paired(b, kHalant, kZeroWidthJoiner, false);  // the soft halant
       break;
-    case '\n':
-    case '\r':
-      line_ended_ = true;
-      letter = plain(b);
-      break;
     default: letter = plain(b); break;
   }
   return settle(b, letter, out);
@@ -250,7 +244,7 @@ char32_t IsciiDecoder::paired(unsigned char b, int first, char32_t pair, bool re
 }
 
 // A nukta that makes a letter of the byte before: written, or left to
-// wait like any letter, in letter_.  False for any other nukta.
+// wait like any letter.  False for any other nukta.
 bool IsciiDecoder::nukta_written(std::string& out) {
   if (before_ == kNone || before_ == kHalant) return false;
   const bool gurmukhi_ddha = before_ == kDdha && gurmukhi();
@@ -289,10 +283,7 @@ bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
     return false;
   }
   waiting_ = letter;
-  if (line_ended_) {
-    switch_to(*first_);
-    line_ended_ = false;
-  }
+  if (b == '\n' || b == '\r') switch_to(*first_);  // the line ends
   return true;
 }
 

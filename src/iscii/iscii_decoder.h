@@ -87,8 +87,7 @@ class IsciiDecoder {
   static constexpr char32_t kNoLetter = 0x110000;
   char32_t waiting_ = kNoLetter;  // decoded, waiting for the next byte
   char32_t held_ = kNoLetter;     // Gurmukhi: a consonant a halant followed
-  bool line_ended_ = false;
-  bool context_fresh_ = false;  // the last byte was that ATR, EXT or INV
+  bool context_fresh_ = false;    // the last byte was that ATR, EXT or INV
   const char* reason_ = "";
 };
 
