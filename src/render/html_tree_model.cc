@@ -68,7 +68,7 @@ void HtmlTreeModel::reset() {
   lost_ = blockers_ = 0;
   newline_dropped_ = started_ = body_started_ = false;
   quirks_ = true;
-  form_open_ = false;
+  form_ = 0;
   frameset_ok_ = true;
   frameset_ = false;
   place_ = Place::kBody;
@@ -210,6 +210,7 @@ void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
                          Integration integration) {
   if (open_.size() >= kMaxOpenElements) {
     ++lost_;
+    ++next_id_;  // no later element takes the id this one would have had
     return;
   }
   const Mode role = ns == Namespace::kHtml ? role_of(name, flags) : Mode::kBody;
@@ -461,11 +462,12 @@ size_t HtmlTreeModel::clear_back_to(TableLevel level) {
   return kNotFound;
 }
 
-// A FORM start tag makes a form only where none is open (outside
-// templates, which are not followed here for it).
+// A FORM start tag makes a form only where the form element pointer is
+// unset (outside templates, which are not followed here for it); the
+// pointer then names the element pushed next.
 bool HtmlTreeModel::start_form() {
-  if (form_open_) return false;
-  form_open_ = true;
+  if (form_ != 0) return false;
+  form_ = next_id_;
   return true;
 }
 
@@ -588,7 +590,11 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
     push(name, flags);
     return true;
   }
-  if (name == "form") return start_form();  // its element ends at once
+  if (name == "form") {
+    if (!start_form()) return false;
+    ++next_id_;  // its element ends at once
+    return true;
+  }
   if (name == "input" && is_hidden_input(tag)) return true;
   return body_start_tag(tag, name, flags);  // moved out in front of the table
 }
@@ -705,10 +711,12 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
   if (name != "form") return false;
   // The form element alone leaves the open elements: what it holds stays
   // open.
-  if (!form_open_) return true;  // no form to end
-  form_open_ = false;
-  const size_t form = find_in_scope(name);
-  if (form == kNotFound) return true;
+  // The form the pointer names ends, if it is open and in scope; another
+  // open form stays open.
+  const size_t form = index_of(form_);
+  form_ = 0;
+  if (form == kNotFound || std::any_of(open_.begin() + form + 1, open_.end(), ends_scope))
+    return true;
   // End tags implied first: a P, a list item, an option... above it.
   while (open_.size() > form + 1 && open_.back().ns == Namespace::kHtml &&
          ends_implied(open_.back().name))

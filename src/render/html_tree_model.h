@@ -181,7 +181,7 @@ class HtmlTreeModel {
   bool started_ = false;       // a tag or text came: a doctype now changes nothing
   bool quirks_ = true;  // the page is read in quirks mode (no doctype, or an old one)
   bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
-  bool form_open_ = false;        // the tree builder's "form element pointer" is set
+  uint32_t form_ = 0;  // the element of the tree builder's "form element pointer", or 0
   bool frameset_ok_ = true;       // a FRAMESET start tag would replace the body
   bool frameset_ = false;
   Place place_ = Place::kBody;

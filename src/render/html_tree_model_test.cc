@@ -91,6 +91,16 @@ TEST(HtmlTreeModelTest, KnowsWhereTextGoes) {
       {"x<frameset>", Place::kBody},          // ignored after text
       {"<body><frameset>", Place::kBody},     // and after a BODY tag
       {"<form><math></form>", Place::kNone},  // the form alone ends
+      // The adoption agency runs eight rounds, one for each "special"
+      // element inside the formatting element: the first FORM stays open
+      // (the end tag names the inner form, which the table's end closed),
+      // and with it eight of them stand between the EM and the MATH.
+      {"<em><form><table><td></form><form></table></form>"
+       "<div><div><div><div><div><div><div><math></em>",
+       Place::kNone},
+      {"<em><form><table><td></form><form></table></form>"
+       "<div><div><div><div><div><div><math></em>",
+       Place::kBody},
   };
   for (const Case& c : cases) {
     Feeder feeder;
