@@ -436,18 +436,6 @@ using testing::quote;
 using testing::RunResult;
 using testing::TempFolder;
 
-// Runs sulvaro with `args` in `folder` as an ordinary user: root reads
-// every folder, so a test of unreadable ones drops its privileges (to
-// nobody, with setpriv) when run as root.
-RunResult run_unprivileged(const std::string& args, const TempFolder& folder) {
-  std::string prefix;
-  if (::geteuid() == 0) {
-    fs::permissions(folder.path(), fs::perms::all);  // nobody may write there
-    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  }
-  return testing::run_script(prefix + "$SULVARO " + args, folder.path());
-}
-
 // An unreadable folder in a site is reported by its own path, and every
 // other page converts; so is a link to nothing; links to folders are not
 // walked into.
@@ -459,7 +447,7 @@ TEST(BatchTest, UnreadableFoldersAndDanglingLinksAreReportedOneByOne) {
   fs::permissions(folder / "site/locked", fs::perms::none);
   fs::create_symlink("no-such-page.html", folder / "site/gone.html");
   fs::create_symlink("a", folder / "site/again");  // a link to a folder
-  RunResult run = run_unprivileged("-o out " + quote(spec()) + " site", folder);
+  RunResult run = testing::run_unprivileged("-o out " + quote(spec()) + " site", folder.path());
   fs::permissions(folder / "site/locked", fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("sulvaro: site/locked: Permission denied\n"), std::string::npos)
@@ -485,9 +473,9 @@ TEST(BatchTest, AReadOnlyOutputFolderIsSaidOnce) {
   fs::create_directories(folder / "out");
   fs::permissions(folder / "out", fs::perms::owner_read | fs::perms::owner_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
-  RunResult run = run_unprivileged(
+  RunResult run = testing::run_unprivileged(
       "-j 2 -o out " + testing::quote(spec()) + " site/index.html site/a/page.HTM",
-      folder);
+      folder.path());
   fs::permissions(folder / "out", fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "sulvaro: out: Permission denied\n");

@@ -24,6 +24,7 @@ using testing::kFixtures;
 using testing::quote;
 using testing::read_file;
 using testing::run_script;
+using testing::run_unprivileged;
 using testing::run_sulvaro;
 using testing::run_with_input;
 using testing::RunResult;
@@ -244,8 +245,6 @@ void make_site(const TempFolder& folder) {
   write_file(folder / "site/large.html", std::string(100000, 'x') + "\n");
 }
 
-bool running_as_root() { return ::geteuid() == 0; }
-
 TEST(FaultMatrixTest, BatchOutputThatCannotBeWritten) {
   TempFolder folder;
   make_site(folder);
@@ -255,16 +254,68 @@ TEST(FaultMatrixTest, BatchOutputThatCannotBeWritten) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("sulvaro: out: "), std::string::npos) << run.err;
 
-  // A folder without write permission (the superuser writes anyway).
-  if (!running_as_root()) {
-    fs::create_directories(folder / "locked");
-    ::chmod((folder / "locked").c_str(), 0555);
-    run = run_script("$SULVARO -o locked " + two() + " site", folder.path());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("sulvaro: locked: Permission denied"), std::string::npos)
-        << run.err;
-    ::chmod((folder / "locked").c_str(), 0755);
-  }
+  // A folder without write permission.
+  fs::create_directories(folder / "locked");
+  ::chmod((folder / "locked").c_str(), 0555);
+  run = run_unprivileged("-o locked " + two() + " site", folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("sulvaro: locked: Permission denied"), std::string::npos)
+      << run.err;
+}
+
+// --update and --sync meet the same faults, as an ordinary user: a page
+// that cannot be read is reported and its older output stays; a table
+// that cannot be read stops the run before any page; an output folder
+// that cannot be looked into is reported; a disk that fills leaves the
+// older page and no temporary file.
+TEST(FaultMatrixTest, UpdateAndSyncUnderFaults) {
+  TempFolder folder;
+  make_site(folder);
+  fs::copy_file(kFixtures + "/two.fontspec", folder / "two.fontspec");
+  fs::copy_file(kFixtures + "/fixture.table", folder / "fixture.table");
+  const std::string batch = "--sync --update -j 1 -o out two.fontspec site";
+  ASSERT_EQ(run_unprivileged(batch, folder.path()).status, 0);
+  const std::string small = read_file(folder / "out/small.html");
+  const std::string large = read_file(folder / "out/large.html");
+  const auto later = fs::file_time_type::clock::now() + std::chrono::minutes(1);
+  const auto readable = static_cast<fs::perms>(0644);
+  auto outputs_unchanged = [&](const char* when) {
+    EXPECT_EQ(read_file(folder / "out/small.html"), small) << when;
+    EXPECT_EQ(read_file(folder / "out/large.html"), large) << when;
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 2)
+        << when << ": no temporary file is left";
+  };
+
+  fs::last_write_time(folder / "site/small.html", later);
+  fs::permissions(folder / "site/small.html", fs::perms::none);
+  RunResult run = run_unprivileged(batch, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro: site/small.html: Permission denied\n");
+  outputs_unchanged("an unreadable page");
+  fs::permissions(folder / "site/small.html", readable);
+
+  fs::permissions(folder / "fixture.table", fs::perms::none);
+  run = run_unprivileged(batch, folder.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "fixture.table: Permission denied\n"
+            "sulvaro: two.fontspec:3: names the table file 'fixture.table'\n");
+  outputs_unchanged("an unreadable table");
+  fs::permissions(folder / "fixture.table", readable);
+
+  fs::permissions(folder / "out", fs::perms::none);
+  run = run_unprivileged(batch, folder.path());
+  fs::permissions(folder / "out", fs::perms::all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro: out: Permission denied\n");
+  outputs_unchanged("an output folder that cannot be looked into");
+
+  fs::last_write_time(folder / "site/large.html", later);
+  run = run_unprivileged(batch, folder.path(), "ulimit -f 40; ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "sulvaro: out/large.html: File too large\n");
+  outputs_unchanged("a full disk");
 }
 
 // A file-size limit stands for a disk that fills: the page that does not

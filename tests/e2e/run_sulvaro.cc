@@ -1,8 +1,10 @@
 #include "run_sulvaro.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "gtest/gtest.h"
 #include "temp_file.h"
@@ -58,6 +60,16 @@ RunResult run_script(const std::string& script, const std::string& cwd) {
   const std::string binary =
       (wrapper != nullptr ? std::string(wrapper) + " " : "") + SULVARO_BINARY;
   return run_captured("SULVARO=" + quote(binary) + "; " + script, cwd);
+}
+
+RunResult run_unprivileged(const std::string& args, const std::string& folder,
+                           const std::string& prefix) {
+  std::string drop;
+  if (::geteuid() == 0) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    drop = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  return run_script(prefix + drop + "$SULVARO " + args, folder);
 }
 
 RunResult run_table_tool(const std::string& args) {

@@ -29,6 +29,13 @@ RunResult run_with_input(const std::string& args, const std::string& input);
 // binary, capturing its standard output and standard error.
 RunResult run_script(const std::string& script, const std::string& cwd = kFixtures);
 
+// Runs `sulvaro ARGS` in `folder` as an ordinary user: root reads and
+// writes everything, so as root the folder is opened to all and the
+// binary runs as nobody (setpriv).  `prefix` is shell text put before the
+// command, such as "ulimit -f 40; ".
+RunResult run_unprivileged(const std::string& args, const std::string& folder,
+                           const std::string& prefix = "");
+
 // Runs `sulvaro-table ARGS` in the fixture folder.
 RunResult run_table_tool(const std::string& args);
 
