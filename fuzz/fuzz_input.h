@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace sulvaro::fuzz {
@@ -37,6 +38,20 @@ class FuzzInput {
  private:
   std::string_view rest_;
 };
+
+// The structure-aware part of the targets, for inputs that mutation
+// reaches slowly (long tags, comments, runs and lines, deep nesting):
+// `text` as it is, unless it begins with 0xFF; then the rest of it
+// repeated to at least `size` bytes, kept in `storage`.
+inline std::string_view repeated_if_marked(std::string_view text, size_t size,
+                                           std::string& storage) {
+  if (text.size() < 2 || static_cast<uint8_t>(text[0]) != 0xFF) return text;
+  const std::string_view unit = text.substr(1);
+  storage.clear();
+  storage.reserve(size + unit.size());
+  while (storage.size() < size) storage += unit;
+  return storage;
+}
 
 // Stops the run with a crash libFuzzer reports, saying which property
 // failed.

@@ -100,11 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // tags, comments, runs and deep nesting that mutation reaches slowly;
   // fed in pieces of kilobytes.
   std::string repeated;
-  if (page.size() > 1 && static_cast<uint8_t>(page[0]) == 0xFF) {
-    while (repeated.size() < 1000 * 1000) repeated += page.substr(1);
-    page = repeated;
+  if (page = repeated_if_marked(page, 1000 * 1000, repeated); !repeated.empty())
     piece *= 997;
-  }
   require(scan(page, piece) == scan(page, page.size() + 1),
           "the scan does not depend on the pieces");
   for (bool same_font : {true, false}) {

@@ -5,7 +5,7 @@
 // Input: a byte that picks the script and the mode, a byte that sets the
 // size of the pieces, then the text.  A structure-aware part makes inputs
 // that plain mutation reaches slowly: when the third byte is 0xFF, the
-// text is repeated until it is at least 1 MB (long runs, long tags, long
+// text after it is repeated to at least 1 MB (long runs, long tags, long
 // lines and deep nesting from a short input).
 //
 // Properties, besides finishing without a sanitizer report:
@@ -88,12 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const uint8_t choice = input.byte();
   const size_t piece = 1 + input.byte() % 64;
-  std::string text(input.rest());
-  if (!text.empty() && static_cast<uint8_t>(text[0]) == 0xFF) {
-    const std::string unit = text.substr(1);
-    if (!unit.empty())
-      while (text.size() < 1000 * 1000) text += unit;
-  }
+  std::string repeated;
+  const std::string text(repeated_if_marked(input.rest(), 1000 * 1000, repeated));
   check_decoder(kScripts[choice % 9], text, piece);
   // Conversions cost more: the long inputs in large pieces.
   check_converter(choice / 9, text, text.size() > 100000 ? 4096 + piece : piece);

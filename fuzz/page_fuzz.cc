@@ -6,7 +6,9 @@
 // Input: a byte of options (1: --html, 2: --charset utf-8, 4: --text,
 // which follows the page's scripts and takes neither, 8: following the
 // page's scripts with several tables), the font
-// specification file, 0x00, the table file, 0x00, the page.
+// specification file, 0x00, the table file, 0x00, the page (which, when it
+// begins with 0xFF, is the rest of it repeated to 4 MB: long lines, tags,
+// runs and comments).
 //
 // Properties, besides finishing without a sanitizer report:
 //   - the indexed lookup finds what the plain binary search finds;
@@ -116,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t options = input.byte();
   const std::string_view fontspec = input.part();
   const std::string_view table = input.part();
-  const std::string_view page = input.rest();
+  std::string repeated;
+  const std::string_view page = repeated_if_marked(input.rest(), 4 * 1000 * 1000, repeated);
   const Config config = parse_config(fontspec, table);
 
   check_lookups(config.table, page);
