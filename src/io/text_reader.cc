@@ -104,8 +104,10 @@ std::string_view TextReader::take(const char* stop) {
   return bytes;
 }
 
+// (A block read through is refilled here: read_line() and read() would
+// copy the next block's bytes into `scratch`.)
 std::string_view TextReader::next_line(std::string& scratch, size_t max) {
-  if (pos_ != end_ && max != 0) {
+  if (max != 0 && (pos_ != end_ || refill())) {
     const char* limit =
         std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
     if (const void* lf = std::memchr(pos_, '\n', limit - pos_))
@@ -118,7 +120,7 @@ std::string_view TextReader::next_line(std::string& scratch, size_t max) {
 }
 
 std::string_view TextReader::next_bytes(std::string& scratch, size_t max) {
-  if (pos_ != end_ && max != 0) {
+  if (max != 0 && (pos_ != end_ || refill())) {
     const char* limit =
         std::min(next_special(), pos_ + std::min<size_t>(end_ - pos_, max));
     if (limit != pos_) return take(limit);

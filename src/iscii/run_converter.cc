@@ -14,31 +14,48 @@ namespace sulvaro {
 RunConverter::RunConverter(const GlyphTable& table, bool extended_rules)
     : table_(table), extended_rules_(extended_rules) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
+  constexpr size_t kShortRunBytes = (size_t{1} << kShortRunPairBits) * sizeof(ShortRunPair);
   constexpr size_t kSyllableBytes =
       (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
-  size_t space = alignof(RunSlot) + kRunBytes + kSyllableBytes;
+  size_t space = alignof(RunSlot) + kRunBytes + kShortRunBytes + kSyllableBytes;
   memory_ = std::calloc(1, space);
   if (memory_ == nullptr) throw std::bad_alloc();
   void* aligned = memory_;
-  std::align(alignof(RunSlot), kRunBytes + kSyllableBytes, aligned, space);
-  runs_ = static_cast<RunSlot*>(aligned);
-  syllables_ = reinterpret_cast<SyllableSlot*>(static_cast<char*>(aligned) + kRunBytes);
+  std::align(alignof(RunSlot), kRunBytes + kShortRunBytes + kSyllableBytes, aligned, space);
+  char* const at = static_cast<char*>(aligned);
+  runs_ = reinterpret_cast<RunSlot*>(at);
+  short_runs_ = reinterpret_cast<ShortRunPair*>(at + kRunBytes);
+  syllables_ = reinterpret_cast<SyllableSlot*>(at + kRunBytes + kShortRunBytes);
 }
 
 RunConverter::~RunConverter() { std::free(memory_); }
 
-// A run not in the cache: converted syllable by syllable, and kept in
-// `slot` when its glyphs fit.
-void RunConverter::append_and_keep(std::string_view run, RunSlot& slot, ByteBuffer& out) {
+// A run not in the cache: converted syllable by syllable, and kept when
+// its glyphs fit.
+void RunConverter::append_and_keep(std::string_view run, size_t index, ByteBuffer& out) {
   const size_t before = out.size();
   append_syllables(run, out);
   const size_t glyphs = out.size() - before;
   if (glyphs <= kLongestRunGlyphs) {
+    RunSlot& slot = runs_[index];
+    if (slot.run_length != 0) runs_[index ^ 1] = slot;
     slot.run_length = static_cast<uint8_t>(run.size());
     slot.glyph_length = static_cast<uint8_t>(glyphs);
-    std::memset(slot.run, 0, 8);
     std::memcpy(slot.run, run.data(), run.size());
     out.view().copy(slot.glyphs, glyphs, before);  // no memcpy from null
+  }
+}
+
+void RunConverter::append_and_keep_short(std::string_view run, ShortRunPair& pair,
+                                         ByteBuffer& out) {
+  const size_t before = out.size();
+  append_syllables(run, out);
+  const size_t glyphs = out.size() - before;
+  if (glyphs <= kShortRunGlyphs) {
+    pair.slots[1] = pair.slots[0];
+    pair.slots[0].run = pack_short_run(run);
+    pair.slots[0].glyph_length = static_cast<uint8_t>(glyphs);
+    out.view().copy(pair.slots[0].glyphs, glyphs, before);  // no memcpy from null
   }
 }
 

@@ -62,13 +62,14 @@ class RunConverter {
       return;
     }
     if (run.size() <= kLongestRun) {
-      RunSlot& slot = runs_[hash_bytes(run) & (kRunSlots - 1)];
-      if (slot.run_length == run.size() &&
-          equal_short(slot.run, run.data(), run.size())) {
-        out.append_short<kLongestRunGlyphs>(slot.glyphs, slot.glyph_length);
-        return;
+      const size_t index = long_run_index(run);
+      for (const RunSlot* slot : {&runs_[index], &runs_[index ^ 1]}) {
+        if (slot->run_length == run.size() && equal_short(slot->run, run.data(), run.size())) {
+          out.append_short<kLongestRunGlyphs>(slot->glyphs, slot->glyph_length);
+          return;
+        }
       }
-      append_and_keep(run, slot, out);
+      append_and_keep(run, index, out);
       return;
     }
     append_syllables(run, out);
@@ -114,12 +115,14 @@ class RunConverter {
   void append_short(std::string_view run, uint64_t packed, ByteBuffer& out) {
     assert(run.size() < 8 && packed == pack_short_run(run));
 #ifndef SULVARO_PLAIN_LOOKUP
-    RunSlot& slot = runs_[(packed * 0x9E3779B97F4A7C15u) >> (64 - kRunSlotBits)];
-    if (scan::load<uint64_t>(slot.run) == packed) {
-      out.append_short<kLongestRunGlyphs>(slot.glyphs, slot.glyph_length);
-      return;
+    ShortRunPair& pair = short_runs_[short_run_index(packed)];
+    for (const ShortRunSlot& slot : pair.slots) {
+      if (slot.run == packed) {
+        out.append_short<kShortRunGlyphs>(slot.glyphs, slot.glyph_length);
+        return;
+      }
     }
-    append_and_keep(run, slot, out);
+    append_and_keep_short(run, pair, out);
 #else
     (void)packed;
     append_run_glyphs(run, table_, out, extended_rules_);
@@ -127,22 +130,36 @@ class RunConverter {
   }
 
  private:
-  static constexpr int kRunSlotBits = 16;
+  static constexpr int kRunSlotBits = 15;
   static constexpr size_t kRunSlots = size_t{1} << kRunSlotBits;
+  static constexpr int kShortRunPairBits = 15;
   static constexpr int kSyllableSlotBits = 12;
   static constexpr size_t kLongestSyllable = 7;
   static constexpr size_t kLongestGlyphs = ByteBuffer::kShortBlock;
-  // A run slot is one cache line, and a lookup reads that line alone: the
-  // slots are too many to stay in the processor's fastest cache.
+  // The slots are too many to stay in the processor's fastest caches, so a
+  // lookup reads one cache line: a run of up to seven bytes (most words)
+  // looks in a pair of small slots that share one, a longer one in a slot
+  // of a line and its neighbour.  Both slots of a pair hold runs met at
+  // one index: a new run takes the first, what was there moves on to the
+  // second.
   static constexpr size_t kLongestRun = 22;
   static constexpr size_t kLongestRunGlyphs = 40;
-  // A short run is kept with zero bytes after it, and compared as a word;
-  // an empty slot is all zeros, and matches no run.
+  static constexpr size_t kShortRunGlyphs = 23;
+  // A run kept in a slot of a line is compared by its length and bytes.
+  // An empty slot is all zeros, and matches no run.
   struct alignas(64) RunSlot {
     char run[kLongestRun];
     uint8_t run_length;
     uint8_t glyph_length;
     char glyphs[kLongestRunGlyphs];
+  };
+  struct ShortRunSlot {
+    uint64_t run;  // pack_short_run() of it; 0: empty
+    uint8_t glyph_length;
+    char glyphs[kShortRunGlyphs];
+  };
+  struct alignas(64) ShortRunPair {
+    ShortRunSlot slots[2];
   };
   struct SyllableSlot {
     uint64_t syllable;  // pack_short_run() of it; 0: empty
@@ -150,7 +167,19 @@ class RunConverter {
     char glyphs[kLongestGlyphs];
   };
 
-  void append_and_keep(std::string_view run, RunSlot& slot, ByteBuffer& out);
+  // Convert a run found in neither slot of its pair (for a long run, the
+  // slot at `index` and its neighbour) and keep it there.
+  void append_and_keep(std::string_view run, size_t index, ByteBuffer& out);
+  void append_and_keep_short(std::string_view run, ShortRunPair& pair, ByteBuffer& out);
+
+  // The index of the slot pair of a run of one to seven bytes, from its
+  // pack_short_run(), or of the slot of a longer run.
+  static size_t short_run_index(uint64_t packed) {
+    return (packed * 0x9E3779B97F4A7C15u) >> (64 - kShortRunPairBits);
+  }
+  static size_t long_run_index(std::string_view run) {
+    return hash_bytes(run) & (kRunSlots - 1);
+  }
   void append_syllables(std::string_view run, ByteBuffer& out);
 
   // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
@@ -178,7 +207,8 @@ class RunConverter {
   // for a short page writes no megabytes.  (Run slots are aligned to a
   // cache line by hand.)
   void* memory_;
-  RunSlot* runs_;
+  RunSlot* runs_;  // then the short runs' pairs, then the syllables' slots
+  ShortRunPair* short_runs_;
   SyllableSlot* syllables_;
 };
 

@@ -30,9 +30,9 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
     state_.font_open = false;
     out += kFontEndTag;
   }
-  const TagScan tags = scan_tags(run);
+  const TagScan tags = scan_tags(run, state_.form_seen);
   if (apply_structure_rule(run, tags, out)) return;
-  if (state_.form_seen && has_submit(run)) {
+  if (tags.submit) {
     out += run;
     out += hidden_field_;
   } else {
@@ -47,6 +47,7 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
 // when it is i-prefixed.
 bool LineMarkup::apply_structure_rule(std::string_view run, const TagScan& tags,
                                       ByteBuffer& out) {
+  if ((tags.found & ~(1u << static_cast<int>(Tag::kFormStart))) == 0) return false;
   auto append_run = [&](Tag tag) {
     const size_t run_at = out.size();
     out += run;

@@ -1,5 +1,7 @@
 #include "render/line_renderer.h"
 
+#include <cassert>
+
 #include "io/byte_scan.h"
 #include "iscii/iscii.h"
 
@@ -30,6 +32,7 @@ void LineRenderer::finish(ByteBuffer& out) {
 }
 
 bool LineRenderer::feed(std::string_view line, ByteBuffer& out) {
+  assert(line.find('\n') >= line.size() - 1);  // one line
   if (scripts_ != nullptr) return follow_scripts(*scripts_, line, out);
   return render(line, out);
 }
@@ -66,9 +69,9 @@ bool LineRenderer::render(std::string_view line, ByteBuffer& out) {
       out += static_cast<char>(c);
       ++p;
     } else {
-      // A text run lasts to the next ISCII byte, NUL or LF (which it takes).
+      // A text run lasts to the next ISCII byte or NUL, or to the end of
+      // the line, taking its LF.
       const char* stop = scan::find_first(p, end, scan::has_high_or_zero);
-      if (const char* lf = scan::find_byte(p, stop, '\n'); lf != stop) stop = lf + 1;
       if (static_cast<size_t>(stop - p) >= kRunLimit) break;
       markup_->append_text_run(std::string_view(p, stop - p), out);
       p = stop;

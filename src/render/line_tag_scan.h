@@ -48,12 +48,14 @@ struct TagMatch {
   bool found() const { return position != kNotFound; }
 };
 
-// The first place of each tag in `run`.
+// The first place of each tag in `run`, and whether SUBMIT stands in it.
 struct TagScan {
   static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
   uint32_t positions[static_cast<size_t>(Tag::kCount)] = {kNone, kNone, kNone, kNone,
                                                           kNone, kNone, kNone, kNone};
+  uint32_t found = 0;       // a bit for each tag found
   uint32_t i_prefixed = 0;  // a bit for each tag found i-prefixed
+  bool submit = false;      // "SUBMIT" stands in the run, in any letter case
 
   TagMatch operator[](Tag tag) const {
     const size_t t = static_cast<size_t>(tag);
@@ -62,11 +64,9 @@ struct TagScan {
   }
 };
 
-// The first place of each tag in `run`, which is shorter than 4 GiB.
-TagScan scan_tags(std::string_view run);
-
-// Whether "SUBMIT" stands in `run`, in any letter case.
-bool has_submit(std::string_view run);
+// The first place of each tag in `run`, which is shorter than 4 GiB;
+// with `find_submit`, whether SUBMIT stands in it.
+TagScan scan_tags(std::string_view run, bool find_submit = false);
 
 // Rewrites the i-prefixed tag `match` in the run that starts at `run`.
 void rewrite_i_prefixed(char* run, Tag tag, const TagMatch& match);
