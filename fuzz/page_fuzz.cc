@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view fontspec = input.part();
   const std::string_view table = input.part();
   std::string repeated;
-  const std::string_view page = repeated_if_marked(input.rest(), 4 * 1000 * 1000, repeated);
+  const std::string_view page =
+      repeated_if_marked(input.rest(), 4 * 1000 * 1000, repeated);
   const Config config = parse_config(fontspec, table);
 
   check_lookups(config.table, page);

@@ -14,14 +14,16 @@ namespace sulvaro {
 RunConverter::RunConverter(const GlyphTable& table, bool extended_rules)
     : table_(table), extended_rules_(extended_rules) {
   constexpr size_t kRunBytes = kRunSlots * sizeof(RunSlot);
-  constexpr size_t kShortRunBytes = (size_t{1} << kShortRunPairBits) * sizeof(ShortRunPair);
+  constexpr size_t kShortRunBytes =
+      (size_t{1} << kShortRunPairBits) * sizeof(ShortRunPair);
   constexpr size_t kSyllableBytes =
       (size_t{1} << kSyllableSlotBits) * sizeof(SyllableSlot);
   size_t space = alignof(RunSlot) + kRunBytes + kShortRunBytes + kSyllableBytes;
   memory_ = std::calloc(1, space);
   if (memory_ == nullptr) throw std::bad_alloc();
   void* aligned = memory_;
-  std::align(alignof(RunSlot), kRunBytes + kShortRunBytes + kSyllableBytes, aligned, space);
+  std::align(alignof(RunSlot), kRunBytes + kShortRunBytes + kSyllableBytes, aligned,
+             space);
   char* const at = static_cast<char*>(aligned);
   runs_ = reinterpret_cast<RunSlot*>(at);
   short_runs_ = reinterpret_cast<ShortRunPair*>(at + kRunBytes);

@@ -64,7 +64,8 @@ class RunConverter {
     if (run.size() <= kLongestRun) {
       const size_t index = long_run_index(run);
       for (const RunSlot* slot : {&runs_[index], &runs_[index ^ 1]}) {
-        if (slot->run_length == run.size() && equal_short(slot->run, run.data(), run.size())) {
+        if (slot->run_length == run.size() &&
+            equal_short(slot->run, run.data(), run.size())) {
           out.append_short<kLongestRunGlyphs>(slot->glyphs, slot->glyph_length);
           return;
         }

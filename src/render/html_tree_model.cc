@@ -464,10 +464,11 @@ size_t HtmlTreeModel::clear_back_to(TableLevel level) {
 
 // A FORM start tag makes a form only where the form element pointer is
 // unset (outside templates, which are not followed here for it); the
-// pointer then names the element pushed next.
-bool HtmlTreeModel::start_form() {
+// pointer then names the element pushed next, or, in a table, where the
+// element ends at once, one never pushed.
+bool HtmlTreeModel::start_form(bool in_table) {
   if (form_ != 0) return false;
-  form_ = next_id_;
+  form_ = in_table ? next_id_++ : next_id_;
   return true;
 }
 
@@ -590,11 +591,7 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
     push(name, flags);
     return true;
   }
-  if (name == "form") {
-    if (!start_form()) return false;
-    ++next_id_;  // its element ends at once
-    return true;
-  }
+  if (name == "form") return start_form(true);
   if (name == "input" && is_hidden_input(tag)) return true;
   return body_start_tag(tag, name, flags);  // moved out in front of the table
 }

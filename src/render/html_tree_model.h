@@ -140,7 +140,7 @@ class HtmlTreeModel {
   void insert(const HtmlTag& tag, std::string_view name, uint16_t flags);
   void select_end_tag(std::string_view name, uint16_t flags, size_t select);
   bool special_end_tag(std::string_view name, uint16_t flags);
-  bool start_form();
+  bool start_form(bool in_table = false);
   bool html_rules_for_start_tag(std::string_view name) const;
   void html_end_tag(std::string_view name, uint16_t flags);
   void foreign_end_tag(std::string_view name, uint16_t flags);
@@ -182,7 +182,7 @@ class HtmlTreeModel {
   bool quirks_ = true;  // the page is read in quirks mode (no doctype, or an old one)
   bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
   uint32_t form_ = 0;  // the element of the tree builder's "form element pointer", or 0
-  bool frameset_ok_ = true;       // a FRAMESET start tag would replace the body
+  bool frameset_ok_ = true;  // a FRAMESET start tag would replace the body
   bool frameset_ = false;
   Place place_ = Place::kBody;
 };

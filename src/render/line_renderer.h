@@ -61,8 +61,8 @@ class LineRenderer final : public PageRenderer {
   ReadUnit read_unit() const override { return {true, kPieceLimit}; }
   void begin_page() override;
 
-  // Appends the rendering of `line`, which holds no LF but at its end.  False, with `out` as it was, when a
-  // run of the line has kRunLimit bytes or more (the markup state is
+  // Appends the rendering of `line`, which holds no LF but at its end.  False, with `out`
+  // as it was, when a run of the line has kRunLimit bytes or more (the markup state is
   // then that of a page cut short).
   bool feed(std::string_view line, ByteBuffer& out) override;
 

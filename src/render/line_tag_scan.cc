@@ -101,16 +101,18 @@ TagScan scan_tags(std::string_view run, bool find_submit) {
   const size_t size = run.size();
   if constexpr (std::endian::native != std::endian::little) {
     for (size_t at = 0; at < size; ++at)
-      if (data[at] == '<' || (find_submit && (data[at] | 0x20) == 's')) look_at(run, at, scan);
+      if (data[at] == '<' || (find_submit && (data[at] | 0x20) == 's'))
+        look_at(run, at, scan);
     return scan;
   }
   for (size_t pos = 0; pos < size; pos += 8) {
     // The next eight bytes, or the last few with zero bytes above them
     // (which are neither '<' nor 's').
     const size_t n = std::min<size_t>(size - pos, 8);
-    const uint64_t word = n == 8      ? scan::load<uint64_t>(data + pos)
-                          : size >= 8 ? scan::load<uint64_t>(data + size - 8) >> (64 - 8 * n)
-                                      : scan::pack_bytes(data + pos, n);
+    const uint64_t word = n == 8 ? scan::load<uint64_t>(data + pos)
+                          : size >= 8
+                              ? scan::load<uint64_t>(data + size - 8) >> (64 - 8 * n)
+                              : scan::pack_bytes(data + pos, n);
     for (uint64_t wanted = tag_or_submit_bytes(word, find_submit && !scan.submit);
          wanted != 0; wanted &= wanted - 1)
       look_at(run, pos + std::countr_zero(wanted) / 8, scan);

@@ -447,7 +447,8 @@ TEST(BatchTest, UnreadableFoldersAndDanglingLinksAreReportedOneByOne) {
   fs::permissions(folder / "site/locked", fs::perms::none);
   fs::create_symlink("no-such-page.html", folder / "site/gone.html");
   fs::create_symlink("a", folder / "site/again");  // a link to a folder
-  RunResult run = testing::run_unprivileged("-o out " + quote(spec()) + " site", folder.path());
+  RunResult run =
+      testing::run_unprivileged("-o out " + quote(spec()) + " site", folder.path());
   fs::permissions(folder / "site/locked", fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("sulvaro: site/locked: Permission denied\n"), std::string::npos)

@@ -24,8 +24,8 @@ using testing::kFixtures;
 using testing::quote;
 using testing::read_file;
 using testing::run_script;
-using testing::run_unprivileged;
 using testing::run_sulvaro;
+using testing::run_unprivileged;
 using testing::run_with_input;
 using testing::RunResult;
 using testing::TempFile;
@@ -283,7 +283,8 @@ TEST(FaultMatrixTest, UpdateAndSyncUnderFaults) {
     EXPECT_EQ(read_file(folder / "out/small.html"), small) << when;
     EXPECT_EQ(read_file(folder / "out/large.html"), large) << when;
     EXPECT_EQ(
-        std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()), 2)
+        std::distance(fs::directory_iterator(folder / "out"), fs::directory_iterator()),
+        2)
         << when << ": no temporary file is left";
   };
 
