@@ -54,6 +54,35 @@ bool is_hidden_input(const HtmlTag& tag) {
 }
 
 // A FONT start tag with one of these ends SVG and MathML content.
+// A word that tags with the same attributes share, whatever their order
+// and the case of their names (values are compared as written): the sum
+// of a hash of each attribute, the first of each name alone.  A tag with
+// many attributes gets `own`, one no other has, so that the comparison
+// stays short.
+uint64_t attribute_signature(const HtmlTag& tag, uint64_t own) {
+  constexpr size_t kCompared = 32;
+  const auto& attributes = tag.attributes;
+  if (attributes.size() > kCompared) return own;
+  uint64_t signature = 0;
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    const std::string_view name = attributes[i].name;
+    if (std::any_of(attributes.begin(), attributes.begin() + i,
+                    [&](const HtmlTag::Attribute& a) {
+                      return ascii::equal_ignoring_case(a.name, name);
+                    }))
+      continue;                           // a repeated name: the parser keeps the first
+    uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
+    auto add = [&hash](char c) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    };
+    for (char c : name) add(ascii::lower(c));
+    add('=');
+    for (char c : attributes[i].value) add(c);
+    signature += hash;
+  }
+  return signature;
+}
+
 bool font_leaves_foreign(const HtmlTag& tag) {
   return tag.attribute("color") != nullptr || tag.attribute("face") != nullptr ||
          tag.attribute("size") != nullptr;
@@ -221,12 +250,26 @@ void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
   open_.push_back({std::string(name), flags, ns, integration, role, next_id_++, mode_at});
 }
 
-void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags) {
+// The tree builder keeps at most three entries of one name and the same
+// attributes after the last marker (its "Noah's ark" clause): a fourth
+// takes the place of the earliest.
+void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags,
+                                    uint64_t attributes) {
   push(name, flags);
   if (lost_ != 0) return;
-  if (formatting_.size() >= kMaxFormattingElements)
+  size_t same = 0, earliest = 0;
+  for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;) {
+    if (formatting_[i].name == name && formatting_[i].attributes == attributes) {
+      ++same;
+      earliest = i;
+    }
+  }
+  if (same >= 3) {
+    formatting_.erase(formatting_.begin() + earliest);
+  } else if (formatting_.size() >= kMaxFormattingElements) {
     formatting_.erase(formatting_.begin());
-  formatting_.push_back({std::string(name), open_.back().id});
+  }
+  formatting_.push_back({std::string(name), open_.back().id, attributes});
 }
 
 void HtmlTreeModel::pop_to(size_t index) {
@@ -431,7 +474,7 @@ void HtmlTreeModel::insert(const HtmlTag& tag, std::string_view name, uint16_t f
     if (!tag.self_closing)
       push(name, 0, name == "svg" ? Namespace::kSvg : Namespace::kMathMl);
   } else if (flags & kFormatting) {
-    push_formatting(name, flags);
+    push_formatting(name, flags, attribute_signature(tag, uint64_t{1} << 63 | next_id_));
   } else if ((flags & kFormList) && (name == "option" || name == "optgroup")) {
     if (!open_.empty() && open_.back().name == "option") open_.pop_back();
     push(name, flags);

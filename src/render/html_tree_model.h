@@ -87,6 +87,10 @@ class HtmlTreeModel {
 
   void reset();
 
+  // The entries of the list of active formatting elements, markers too
+  // (for tests).
+  size_t formatting_entries() const { return formatting_.size(); }
+
  private:
   enum class Namespace : uint8_t { kHtml, kSvg, kMathMl };
   // What text and start tags in a foreign element are, to the tree builder.
@@ -121,7 +125,8 @@ class HtmlTreeModel {
   static constexpr uint32_t kNoMode = UINT32_MAX;
   struct Formatting {
     std::string name;
-    uint32_t id;  // of its element; 0 for a marker
+    uint32_t id;              // of its element; 0 for a marker
+    uint64_t attributes = 0;  // attribute_signature() of its tag
   };
 
   bool html_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
@@ -149,7 +154,7 @@ class HtmlTreeModel {
 
   void push(std::string_view name, uint16_t flags, Namespace ns = Namespace::kHtml,
             Integration integration = Integration::kNone);
-  void push_formatting(std::string_view name, uint16_t flags);
+  void push_formatting(std::string_view name, uint16_t flags, uint64_t attributes);
   void pop_to(size_t index);  // pops open_[index] and all above it
   void pop_above(size_t index) { pop_to(index + 1); }
   void reopen_formatting();

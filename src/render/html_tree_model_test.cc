@@ -190,6 +190,31 @@ TEST(HtmlTreeModelTest, KnowsQuirksModeByTheDoctype) {
   EXPECT_FALSE(short_doctype.model.hidden_field_fits());  // standards: TABLE closed P, B
 }
 
+// At most three formatting elements of one name and the same attributes
+// are kept for re-opening after the last marker; attributes are the same
+// in any order and letter case of their names.
+TEST(HtmlTreeModelTest, KeepsThreeFormattingElementsAlike) {
+  const struct {
+    const char* page;
+    size_t entries;
+  } cases[] = {
+      {"<b><b><b>", 3},
+      {"<b><b><b><b><b>", 3},
+      {"<b><b><b><i><b>", 4},
+      {"<b class=x><b><b><b>", 4},
+      {"<b class=x id=y><b ID=y class=x><b id=y class=x><b class=x id=y>", 3},
+      {"<b class=x><b class=X><b class=x><b class=x>", 4},  // values as written
+      {"<b a=1 a=2><b a=1><b a=1><b a=1>", 3},              // the first of a name
+      {"<b><b><b><table><td><b><b><b><b>", 7},              // 3, a marker, 3
+      {"<b><p><b></p><b></p><b>", 3},  // closed ones are kept until re-opened
+  };
+  for (const auto& c : cases) {
+    Feeder feeder;
+    scan(feeder, c.page);
+    EXPECT_EQ(feeder.model.formatting_entries(), c.entries) << c.page;
+  }
+}
+
 TEST(HtmlTreeModelTest, MemoryIsBoundedAndResetStartsAfresh) {
   Feeder feeder;
   HtmlScanner scanner(feeder);
