@@ -269,7 +269,7 @@ void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags,
   } else if (formatting_.size() >= kMaxFormattingElements) {
     formatting_.erase(formatting_.begin());
   }
-  formatting_.push_back({std::string(name), open_.back().id, attributes});
+  formatting_.push_back({std::string(name), open_.back().id, flags, attributes});
 }
 
 void HtmlTreeModel::pop_to(size_t index) {
@@ -299,7 +299,7 @@ void HtmlTreeModel::reopen_formatting() {
          index_of(formatting_[i - 1].id) == kNotFound)
     --i;
   for (; i < formatting_.size(); ++i) {
-    push(formatting_[i].name, element_flags(formatting_[i].name));
+    push(formatting_[i].name, formatting_[i].flags);
     if (lost_ != 0) return;
     formatting_[i].id = open_.back().id;
   }
@@ -480,7 +480,7 @@ void HtmlTreeModel::insert(const HtmlTag& tag, std::string_view name, uint16_t f
     push(name, flags);
   } else if (!(flags & kVoid)) {
     push(name, flags);
-    if (flags & kMarker) formatting_.push_back({std::string(), 0});
+    if (flags & kMarker) formatting_.push_back({std::string(), 0, 0, 0});
   }
 }
 
@@ -607,7 +607,7 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
       name == "tfoot") {
     clear_back_to(TableLevel::kTable);
     push(name, flags);
-    if (flags & kMarker) formatting_.push_back({std::string(), 0});
+    if (flags & kMarker) formatting_.push_back({std::string(), 0, 0, 0});
     return true;
   }
   if (name == "col") {
@@ -623,7 +623,7 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
     if (around == "table") push("tbody", element_flags("tbody"));  // implied
     if (cell && around != "tr" && !around.empty()) push("tr", element_flags("tr"));
     push(name, flags);
-    if (cell) formatting_.push_back({std::string(), 0});
+    if (cell) formatting_.push_back({std::string(), 0, 0, 0});
     return true;
   }
   if (name == "table") {

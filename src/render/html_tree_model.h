@@ -125,8 +125,9 @@ class HtmlTreeModel {
   static constexpr uint32_t kNoMode = UINT32_MAX;
   struct Formatting {
     std::string name;
-    uint32_t id;              // of its element; 0 for a marker
-    uint64_t attributes = 0;  // attribute_signature() of its tag
+    uint32_t id;          // of its element; 0 for a marker
+    uint16_t flags;       // element_flags() of its name
+    uint64_t attributes;  // attribute_signature() of its tag
   };
 
   bool html_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
