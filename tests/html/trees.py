@@ -251,3 +251,40 @@ def unwrapped(output):
     if bodies:
         visit(bodies[0], False, False, True)
     return found
+
+# html5lib 1.1 clears the stack back to a table, table body or row context
+# by names alone: an SVG or MathML element named "html" (or "tr"...) stops
+# it.  The standard stops at HTML elements only.
+def _clear_back_to(names):
+    def clear(self):
+        while not (self.tree.openElements[-1].name in names and
+                   self.tree.openElements[-1].namespace == self.tree.defaultNamespace):
+            self.tree.openElements.pop()
+    return clear
+
+
+_phases = html5lib.html5parser.getPhases(False)
+_phases["inTable"].clearStackToTableContext = _clear_back_to(("table", "html"))
+_phases["inTableBody"].clearStackToTableBodyContext = _clear_back_to(
+    ("tbody", "tfoot", "thead", "html"))
+_phases["inRow"].clearStackToTableRowContext = _clear_back_to(("tr", "html"))
+
+
+# html5lib 1.1 ends a table cell at the first element of the cell's name,
+# SVG and MathML ones too (an SVG "td" in an integration point); the
+# standard pops up to the HTML cell.
+def _end_table_cell(self, token):
+    if not self.tree.elementInScope(token["name"], variant="table"):
+        return
+    self.tree.generateImpliedEndTags(token["name"])
+    while True:
+        node = self.tree.openElements.pop()
+        if node.name == token["name"] and node.namespace == self.tree.defaultNamespace:
+            break
+    self.tree.clearActiveFormattingElements()
+    self.parser.phase = self.parser.phases["inRow"]
+
+
+_phases["inCell"].endTagTableCell = _end_table_cell
+for _name in ("td", "th"):
+    _phases["inCell"].__dict__["endTagHandler"][_name] = _end_table_cell
