@@ -348,10 +348,7 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name, uint16_
       update_place();
       return false;
     }
-    // The tag ends the foreign content and is read again as HTML.
-    while (in_foreign_content() && open_.back().integration != Integration::kHtml &&
-           open_.back().integration != Integration::kMathText)
-      open_.pop_back();
+    leave_foreign_content();  // the tag is read again as HTML
   }
   const bool html = html_start_tag(tag, name, flags);
   update_place();
@@ -684,9 +681,23 @@ void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
   update_place();
 }
 
+// Pops the SVG and MathML elements above the innermost HTML element or
+// integration point.
+void HtmlTreeModel::leave_foreign_content() {
+  while (in_foreign_content() && open_.back().integration != Integration::kHtml &&
+         open_.back().integration != Integration::kMathText)
+    open_.pop_back();
+}
+
 // An end tag in SVG or MathML closes the innermost foreign element of its
-// name, up to the first HTML element, where the HTML rules take it.
+// name, up to the first HTML element, where the HTML rules take it; an
+// end tag of BR or P ends the foreign content first, as their start tags
+// do.
 void HtmlTreeModel::foreign_end_tag(std::string_view name, uint16_t flags) {
+  if (name == "br" || name == "p") {
+    leave_foreign_content();
+    return html_end_tag(name, flags);
+  }
   for (size_t i = open_.size(); i-- > 0;) {
     if (open_[i].name == name) return pop_to(i);
     if (i > 0 && open_[i - 1].ns == Namespace::kHtml) return html_end_tag(name, flags);

@@ -150,6 +150,7 @@ class HtmlTreeModel {
   bool html_rules_for_start_tag(std::string_view name) const;
   void html_end_tag(std::string_view name, uint16_t flags);
   void foreign_end_tag(std::string_view name, uint16_t flags);
+  void leave_foreign_content();
   void formatting_end_tag(std::string_view name);
   void other_end_tag(std::string_view name);
 

@@ -84,6 +84,8 @@ TEST(HtmlTreeModelTest, KnowsWhereTextGoes) {
       {"<math><annotation-xml encoding=Text/HTML>", Place::kBody},
       {"<math><annotation-xml><svg>", Place::kNone},  // SVG in MathML
       {"<math><mi><span></math>", Place::kBody},      // MI is special: ignored
+      {"<svg></p>", Place::kBody},                    // read as HTML, after the SVG
+      {"<math><mi><mglyph></br>", Place::kBody},      // up to the integration point
       {"<b><svg><g></b>", Place::kBody},              // the adoption agency
       {"<template>", Place::kNone},
       {"<template></template>", Place::kBody},

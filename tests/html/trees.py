@@ -288,3 +288,47 @@ def _end_table_cell(self, token):
 _phases["inCell"].endTagTableCell = _end_table_cell
 for _name in ("td", "th"):
     _phases["inCell"].__dict__["endTagHandler"][_name] = _end_table_cell
+
+
+# html5lib 1.1 reads an end tag of BR or P in SVG or MathML content as any
+# other end tag there; the standard (and Chromium) first pops the foreign
+# elements up to an HTML element or an integration point, then reads it
+# by the rules of the insertion mode: </br> leaves MathML for a <br> in
+# the body.
+_foreign = _phases["inForeignContent"]
+_foreign_end_tag = _foreign.processEndTag
+
+
+def _foreign_end_tag_br_p(self, token):
+    if token["name"] not in ("br", "p"):
+        return _foreign_end_tag(self, token)
+    while True:
+        node = self.tree.openElements[-1]
+        if (node.namespace == self.tree.defaultNamespace or
+                self.parser.isHTMLIntegrationPoint(node) or
+                self.parser.isMathMLTextIntegrationPoint(node)):
+            # (By the insertion mode's rules: at an integration point the
+            # dispatcher would hand an end tag back here.)
+            return self.parser.phase.processEndTag(token)
+        self.tree.openElements.pop()
+
+
+_foreign.processEndTag = _foreign_end_tag_br_p
+
+
+# html5lib 1.1 ends a caption at the first element named "caption", an
+# SVG one too; the standard pops up to the HTML caption.
+def _end_caption(self, token):
+    if self.ignoreEndTagCaption():
+        return
+    self.tree.generateImpliedEndTags()
+    while True:
+        node = self.tree.openElements.pop()
+        if node.name == "caption" and node.namespace == self.tree.defaultNamespace:
+            break
+    self.tree.clearActiveFormattingElements()
+    self.parser.phase = self.parser.phases["inTable"]
+
+
+_phases["inCaption"].endTagCaption = _end_caption
+_phases["inCaption"].__dict__["endTagHandler"]["caption"] = _end_caption
