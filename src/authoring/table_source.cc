@@ -100,8 +100,17 @@ class Compiler {
         [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
     if (!errors_.empty()) return false;
     table.clear();
-    for (const auto& [key, record] : records_)
-      table += key + settings_.delimiter + record.second + "\n";
+    for (const auto& [key, record] : records_) {
+      table += key;
+      table += settings_.delimiter;
+      // The table is read as DOS text: a CR drops and the byte after it
+      // stands as it is, so a CR or 0x1A of the glyphs goes in after one.
+      for (char c : record.second) {
+        if (c == '\r' || c == 0x1A) table += '\r';
+        table += c;
+      }
+      table += '\n';
+    }
     return true;
   }
 
@@ -245,7 +254,7 @@ class Compiler {
       return false;
     }
     for (char c : glyphs) {
-      if (c == settings_.delimiter || c == '\n' || c == '\r' || c == '\0' || c == 0x1A) {
+      if (c == settings_.delimiter || c == '\n' || c == '\0') {
         error(number,
               "glyphs: byte " + hex_escape(c) +
                   (c == settings_.delimiter ? " is the delimiter (choose another with "

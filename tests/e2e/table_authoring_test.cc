@@ -86,6 +86,42 @@ TEST(TableSourceTest, BuildAndShow) {
   EXPECT_EQ(run.out, read_file(kFixtures + "/source/font.table"));
 }
 
+// Glyphs with CR and 0x1A bytes, which a table holds after a CR (read as
+// DOS text, a CR drops and the byte after it stands as it is), build,
+// convert and show back; LF, NUL and the delimiter cannot stand there.
+TEST(TableSourceTest, GlyphsWithControlBytes) {
+  testing::TempFolder folder;
+  const std::string source = testing::quote(folder / "ctl.src");
+  testing::write_file(folder / "ctl.src",
+                      "\\xB3\ta\\x0Db\n\\xC6\t\\x0A\n\\xCF\t\\x00\n\\xD1\tx:y\n");
+  RunResult run = testing::run_table_tool("build " + source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: glyphs: byte \\x0A cannot stand in a table file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(":3: glyphs: byte \\x00 cannot stand in a table file"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(":4: glyphs: byte \\x3A is the delimiter"), std::string::npos)
+      << run.err;
+
+  testing::write_file(folder / "ctl.src", "\\xB3\ta\\x0Db\n\\xC2\t\\x1A\\x0D\\x0D\n");
+  const std::string table = testing::quote(folder / "ctl.table");
+  run = testing::run_table_tool("build " + source + " > " + table);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(folder / "ctl.table"), "\xb3:a\r\rb\n\xc2:\r\x1a\r\r\r\r\n");
+  testing::write_file(folder / "ctl.fontspec", "F\nR\nctl.table\n\n\n");
+  run = testing::run_script("printf '\\263 \\302\\n' | $SULVARO ctl.fontspec",
+                            folder.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "<FONT FACE=\"F\">a\rb \x1a\r\r\n</FONT>");
+  run =
+      testing::run_table_tool("show " + table + " > " + source + " && " +
+                              testing::quote(SULVARO_TABLE_BINARY) + " build " + source);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, read_file(folder / "ctl.table")) << "shown and built back";
+}
+
 TEST(TableSourceTest, EveryBundledTableShowsAndBuildsBack) {
   for (const char* script : {"devanagari", "bengali", "gurmukhi", "gujarati", "oriya",
                              "tamil", "telugu", "kannada", "malayalam"}) {
