@@ -53,7 +53,6 @@ bool is_hidden_input(const HtmlTag& tag) {
   return type != nullptr && ascii::equal_ignoring_case(type->value, "hidden");
 }
 
-// A FONT start tag with one of these ends SVG and MathML content.
 // A word that tags with the same attributes share, whatever their order
 // and the case of their names (values are compared as written): the sum
 // of a hash of each attribute, the first of each name alone.  A tag with
@@ -83,6 +82,7 @@ uint64_t attribute_signature(const HtmlTag& tag, uint64_t own) {
   return signature;
 }
 
+// A FONT start tag with one of these ends SVG and MathML content.
 bool font_leaves_foreign(const HtmlTag& tag) {
   return tag.attribute("color") != nullptr || tag.attribute("face") != nullptr ||
          tag.attribute("size") != nullptr;
