@@ -270,17 +270,21 @@ _phases["inTableBody"].clearStackToTableBodyContext = _clear_back_to(
 _phases["inRow"].clearStackToTableRowContext = _clear_back_to(("tr", "html"))
 
 
-# html5lib 1.1 ends a table cell at the first element of the cell's name,
-# SVG and MathML ones too (an SVG "td" in an integration point); the
-# standard pops up to the HTML cell.
+# html5lib 1.1 ends a table cell or a caption at the first element of its
+# name, SVG and MathML ones too (an SVG "td" in an integration point); the
+# standard pops up to the HTML element.
+def _pop_to_html(self, name):
+    while True:
+        node = self.tree.openElements.pop()
+        if node.name == name and node.namespace == self.tree.defaultNamespace:
+            return
+
+
 def _end_table_cell(self, token):
     if not self.tree.elementInScope(token["name"], variant="table"):
         return
     self.tree.generateImpliedEndTags(token["name"])
-    while True:
-        node = self.tree.openElements.pop()
-        if node.name == token["name"] and node.namespace == self.tree.defaultNamespace:
-            break
+    _pop_to_html(self, token["name"])
     self.tree.clearActiveFormattingElements()
     self.parser.phase = self.parser.phases["inRow"]
 
@@ -316,16 +320,11 @@ def _foreign_end_tag_br_p(self, token):
 _foreign.processEndTag = _foreign_end_tag_br_p
 
 
-# html5lib 1.1 ends a caption at the first element named "caption", an
-# SVG one too; the standard pops up to the HTML caption.
 def _end_caption(self, token):
     if self.ignoreEndTagCaption():
         return
     self.tree.generateImpliedEndTags()
-    while True:
-        node = self.tree.openElements.pop()
-        if node.name == "caption" and node.namespace == self.tree.defaultNamespace:
-            break
+    _pop_to_html(self, "caption")
     self.tree.clearActiveFormattingElements()
     self.parser.phase = self.parser.phases["inTable"]
 
