@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = input.byte();
   const size_t piece = 1 + input.byte() % 64;
   std::string repeated;
-  const std::string text(repeated_if_marked(input.rest(), 1000 * 1000, repeated));
+  const std::string_view text = repeated_if_marked(input.rest(), 1000 * 1000, repeated);
   check_decoder(kScripts[choice % 9], text, piece);
   // Conversions cost more: the long inputs in large pieces.
   check_converter(choice / 9, text, text.size() > 100000 ? 4096 + piece : piece);

@@ -47,7 +47,7 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
 // when it is i-prefixed.
 bool LineMarkup::apply_structure_rule(std::string_view run, const TagScan& tags,
                                       ByteBuffer& out) {
-  if ((tags.found & ~(1u << static_cast<int>(Tag::kFormStart))) == 0) return false;
+  if (!tags.found_other_than(Tag::kFormStart)) return false;
   auto append_run = [&](Tag tag) {
     const size_t run_at = out.size();
     out += run;

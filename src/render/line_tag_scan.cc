@@ -27,11 +27,9 @@ void look_for(std::string_view run, size_t pos, Tag tag, std::string_view patter
   if (scan.positions[t] != TagScan::kNone) return;
   if (matches_at(run, pos, pattern)) {
     scan.positions[t] = static_cast<uint32_t>(pos);
-    scan.found |= 1u << t;
   } else if (!i_pattern.empty() && matches_at(run, pos, i_pattern)) {
     scan.positions[t] = static_cast<uint32_t>(pos);
     scan.i_prefixed |= 1u << t;
-    scan.found |= 1u << t;
   }
 }
 

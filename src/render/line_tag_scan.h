@@ -53,9 +53,15 @@ struct TagScan {
   static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
   uint32_t positions[static_cast<size_t>(Tag::kCount)] = {kNone, kNone, kNone, kNone,
                                                           kNone, kNone, kNone, kNone};
-  uint32_t found = 0;       // a bit for each tag found
   uint32_t i_prefixed = 0;  // a bit for each tag found i-prefixed
   bool submit = false;      // "SUBMIT" stands in the run, in any letter case
+
+  // Whether a tag other than `tag` was found.
+  bool found_other_than(Tag tag) const {
+    for (size_t t = 0; t < static_cast<size_t>(Tag::kCount); ++t)
+      if (t != static_cast<size_t>(tag) && positions[t] != kNone) return true;
+    return false;
+  }
 
   TagMatch operator[](Tag tag) const {
     const size_t t = static_cast<size_t>(tag);
