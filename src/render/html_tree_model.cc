@@ -787,11 +787,14 @@ void HtmlTreeModel::other_end_tag(std::string_view name) {
   }
 }
 
-// The adoption agency's effect on the open elements: the formatting
-// element ends; where "special" elements were opened inside it, they stay
-// open (with copies of the formatting elements between) and only what is
-// inside the innermost of them ends.
+// The adoption agency: the formatting element ends; where "special"
+// elements were opened inside it, the innermost of them (the furthest
+// block) stays open with a copy of the formatting element inside it (see
+// adopt()).
 void HtmlTreeModel::formatting_end_tag(std::string_view name) {
+  if (!open_.empty() && open_.back().ns == Namespace::kHtml &&
+      open_.back().name == name && listed(open_.back().id) == formatting_.end())
+    return pop_to(open_.size() - 1);
   for (int round = 0; round < 8; ++round) {
     size_t entry = formatting_.size();
     while (entry > 0 && formatting_[entry - 1].id != 0 &&
@@ -811,32 +814,60 @@ void HtmlTreeModel::formatting_end_tag(std::string_view name) {
       return;  // not in scope: ignored
     const auto special =
         std::find_if(open_.begin() + element + 1, open_.end(), is_special);
-    const size_t furthest = special == open_.end() ? kNotFound : special - open_.begin();
-    if (furthest == kNotFound) {
+    if (special == open_.end()) {
       pop_to(element);
       formatting_.erase(formatting_.begin() + entry);
       return;
     }
-    // Elements between that are not formatting elements end; the
-    // formatting element goes on inside the furthest block.
-    Element moved = open_[element];
-    moved.id = next_id_++;
-    formatting_[entry].id = moved.id;
-    std::vector<Element> kept(open_.begin(), open_.begin() + element);
-    for (size_t i = element + 1; i < furthest; ++i) {
-      const uint32_t id = open_[i].id;
-      if (std::any_of(formatting_.begin(), formatting_.end(),
-                      [id](const Formatting& f) { return f.id == id; }))
-        kept.push_back(open_[i]);
-    }
-    kept.push_back(open_[furthest]);
-    kept.push_back(moved);
-    kept.insert(kept.end(), open_.begin() + furthest + 1, open_.end());
-    open_ = std::move(kept);
-    renumber_modes();
-    blockers_ = std::count_if(open_.begin(), open_.end(),
-                              [](const Element& e) { return is_blocker(e.role); });
+    adopt(entry, element, special - open_.begin());
   }
+}
+
+std::vector<HtmlTreeModel::Formatting>::iterator HtmlTreeModel::listed(uint32_t id) {
+  return std::find_if(formatting_.begin(), formatting_.end(),
+                      [id](const Formatting& f) { return f.id == id; });
+}
+
+// One round of the adoption agency, its inner loop followed step by step:
+// of the elements between the formatting element (list entry `entry`, open
+// element `element`) and the furthest block, the formatting ones stay open
+// as copies and the others end; from the fourth above the block on, the
+// formatting ones leave the list and end too. The copy of the formatting
+// element goes inside the furthest block, and into the list after the copy
+// nearest the block (where the element stood if there is none).
+void HtmlTreeModel::adopt(size_t entry, size_t element, size_t furthest) {
+  size_t bookmark = entry;
+  bool copied = false;
+  int counter = 0;
+  for (size_t node = furthest; --node > element;) {
+    auto formatting = listed(open_[node].id);
+    if (++counter > 3 && formatting != formatting_.end()) {
+      const size_t at = formatting - formatting_.begin();
+      bookmark -= at < bookmark;
+      entry -= at < entry;
+      formatting_.erase(formatting);
+      formatting = formatting_.end();
+    }
+    if (formatting == formatting_.end()) {
+      open_.erase(open_.begin() + node);
+      --furthest;
+      continue;
+    }
+    open_[node].id = formatting->id = next_id_++;
+    if (!copied) bookmark = formatting - formatting_.begin() + 1;
+    copied = true;
+  }
+  Element moved = open_[element];
+  moved.id = next_id_++;
+  Formatting copy = formatting_[entry];
+  copy.id = moved.id;
+  formatting_.insert(formatting_.begin() + bookmark, copy);
+  formatting_.erase(formatting_.begin() + (bookmark <= entry ? entry + 1 : entry));
+  open_.insert(open_.begin() + furthest + 1, moved);
+  open_.erase(open_.begin() + element);
+  renumber_modes();
+  blockers_ = std::count_if(open_.begin(), open_.end(),
+                            [](const Element& e) { return is_blocker(e.role); });
 }
 
 }  // namespace sulvaro

@@ -152,6 +152,8 @@ class HtmlTreeModel {
   void foreign_end_tag(std::string_view name, uint16_t flags);
   void leave_foreign_content();
   void formatting_end_tag(std::string_view name);
+  void adopt(size_t entry, size_t element, size_t furthest);
+  std::vector<Formatting>::iterator listed(uint32_t id);
   void other_end_tag(std::string_view name);
 
   void push(std::string_view name, uint16_t flags, Namespace ns = Namespace::kHtml,

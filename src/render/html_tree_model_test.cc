@@ -217,6 +217,31 @@ TEST(HtmlTreeModelTest, KeepsThreeFormattingElementsAlike) {
   }
 }
 
+// The adoption agency keeps in the list the formatting elements between
+// the one that ends and the furthest block, as copies, but from the fourth
+// above the block on it drops them: they are not re-opened.
+TEST(HtmlTreeModelTest, FollowsTheAdoptionAgency) {
+  const struct {
+    const char* page;
+    size_t entries;
+    bool fits;  // a hidden field at the end goes in without re-opening
+  } cases[] = {
+      {"<b><i><u><s><div></b>", 3, true},            // I, U, S copied, B ended
+      {"<b><i><u><s><em><div></b>", 3, true},        // I, the fourth, dropped
+      {"<b><i><u><s><em><div></b></div>", 3, true},  // the copies stay open
+      {"<b><i><u><s><em><div></b></div></em></s></u><form>", 0, true},
+      {"<div><b><i><u><s><em><p></b></div><form>", 3, false},  // U, S, EM wait
+      {"<a><dl></a></dl><form>", 0, true},                     // the copy in DL ended too
+      {"<a><span><label><foo><span><dl></a><code></dl><label>", 1, true},
+  };
+  for (const auto& c : cases) {
+    Feeder feeder;
+    scan(feeder, c.page);
+    EXPECT_EQ(feeder.model.formatting_entries(), c.entries) << c.page;
+    EXPECT_EQ(feeder.model.hidden_field_fits(), c.fits) << c.page;
+  }
+}
+
 TEST(HtmlTreeModelTest, MemoryIsBoundedAndResetStartsAfresh) {
   Feeder feeder;
   HtmlScanner scanner(feeder);

@@ -331,3 +331,86 @@ def _end_caption(self, token):
 
 _phases["inCaption"].endTagCaption = _end_caption
 _phases["inCaption"].__dict__["endTagHandler"]["caption"] = _end_caption
+
+
+# html5lib 1.1 follows an old adoption agency: its inner loop stops after
+# three elements between the formatting element and the furthest block,
+# leaving the others open where the standard (and Chromium) goes on up to
+# the formatting element, ending the elements that are not formatting ones
+# and, past the third, dropping formatting ones from the list.  It also
+# lacks the first step: an end tag of the current node that the list does
+# not hold pops it.
+def _adoption_agency(self, token):
+    tree = self.tree
+    name = token["name"]
+    current = tree.openElements[-1]
+    if (current.name == name and current.namespace == tree.defaultNamespace and
+            current not in tree.activeFormattingElements):
+        tree.openElements.pop()
+        return
+    for _ in range(8):
+        element = tree.elementInActiveFormattingElements(name)
+        if not element:
+            return self.endTagOther(token)
+        if element not in tree.openElements:
+            tree.activeFormattingElements.remove(element)
+            return
+        if not tree.elementInScope(element):
+            return
+        at = tree.openElements.index(element)
+        furthest = next((node for node in tree.openElements[at + 1:]
+                         if node.nameTuple in html5lib.html5parser.specialElements), None)
+        if furthest is None:
+            while tree.openElements.pop() is not element:
+                pass
+            tree.activeFormattingElements.remove(element)
+            return
+        common_ancestor = tree.openElements[at - 1]
+        bookmark = tree.activeFormattingElements.index(element)
+        node = last_node = furthest
+        index = tree.openElements.index(furthest)
+        counter = 0
+        while True:
+            counter += 1
+            index -= 1
+            node = tree.openElements[index]
+            if node is element:
+                break
+            if counter > 3 and node in tree.activeFormattingElements:
+                if tree.activeFormattingElements.index(node) < bookmark:
+                    bookmark -= 1
+                tree.activeFormattingElements.remove(node)
+            if node not in tree.activeFormattingElements:
+                del tree.openElements[index]
+                continue
+            clone = node.cloneNode()
+            tree.activeFormattingElements[tree.activeFormattingElements.index(node)] = clone
+            tree.openElements[index] = clone
+            node = clone
+            if last_node is furthest:
+                bookmark = tree.activeFormattingElements.index(node) + 1
+            if last_node.parent:
+                last_node.parent.removeChild(last_node)
+            node.appendChild(last_node)
+            last_node = node
+        if last_node.parent:
+            last_node.parent.removeChild(last_node)
+        if common_ancestor.name in ("table", "tbody", "tfoot", "thead", "tr"):
+            parent, before = tree.getTableMisnestedNodePosition()
+            parent.insertBefore(last_node, before)
+        else:
+            common_ancestor.appendChild(last_node)
+        clone = element.cloneNode()
+        furthest.reparentChildren(clone)
+        furthest.appendChild(clone)
+        tree.activeFormattingElements.insert(bookmark, clone)
+        tree.activeFormattingElements.remove(element)
+        tree.openElements.remove(element)
+        tree.openElements.insert(tree.openElements.index(furthest) + 1, clone)
+
+
+_in_body = _phases["inBody"]
+_in_body.endTagFormatting = _adoption_agency
+for _name, _handler in list(_in_body.__dict__["endTagHandler"].items()):
+    if getattr(_handler, "__name__", "") == "endTagFormatting":
+        _in_body.__dict__["endTagHandler"][_name] = _adoption_agency
