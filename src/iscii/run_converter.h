@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "io/byte_buffer.h"
 #include "io/byte_scan.h"
@@ -63,14 +64,12 @@ class RunConverter {
     }
     if (run.size() <= kLongestRun) {
       const size_t index = long_run_index(run);
-      for (const RunSlot* slot : {&runs_[index], &runs_[index ^ 1]}) {
-        if (slot->run_length == run.size() &&
-            equal_short(slot->run, run.data(), run.size())) {
-          out.append_short<kLongestRunGlyphs>(slot->glyphs, slot->glyph_length);
-          return;
-        }
+      RunSlot* slot = &runs_[index];
+      if (!holds(*slot, run)) {
+        if (!holds(runs_[index ^ 1], run)) return append_and_keep(run, index, out);
+        std::swap(*slot, runs_[index ^ 1]);  // as in append_short()
       }
-      append_and_keep(run, index, out);
+      out.append_short<kLongestRunGlyphs>(slot->glyphs, slot->glyph_length);
       return;
     }
     append_syllables(run, out);
@@ -117,13 +116,15 @@ class RunConverter {
     assert(run.size() < 8 && packed == pack_short_run(run));
 #ifndef SULVARO_PLAIN_LOOKUP
     ShortRunPair& pair = short_runs_[short_run_index(packed)];
-    for (const ShortRunSlot& slot : pair.slots) {
-      if (slot.run == packed) {
-        out.append_short<kShortRunGlyphs>(slot.glyphs, slot.glyph_length);
-        return;
-      }
+    ShortRunSlot* slot = &pair.slots[0];
+    if (slot->run != packed) {
+      if (pair.slots[1].run != packed) return append_and_keep_short(run, pair, out);
+      // The run met last goes first, where it is looked for first: two
+      // runs that share a pair and come often do not keep the lookup
+      // guessing which slot holds the run.
+      std::swap(pair.slots[0], pair.slots[1]);
     }
-    append_and_keep_short(run, pair, out);
+    out.append_short<kShortRunGlyphs>(slot->glyphs, slot->glyph_length);
 #else
     (void)packed;
     append_run_glyphs(run, table_, out, extended_rules_);
@@ -141,8 +142,8 @@ class RunConverter {
   // lookup reads one cache line: a run of up to seven bytes (most words)
   // looks in a pair of small slots that share one, a longer one in a slot
   // of a line and its neighbour.  Both slots of a pair hold runs met at
-  // one index: a new run takes the first, what was there moves on to the
-  // second.
+  // one index, the one met last first: a new run takes the first, what was
+  // there moves on to the second.
   static constexpr size_t kLongestRun = 22;
   static constexpr size_t kLongestRunGlyphs = 40;
   static constexpr size_t kShortRunGlyphs = 23;
@@ -182,6 +183,10 @@ class RunConverter {
     return hash_bytes(run) & (kRunSlots - 1);
   }
   void append_syllables(std::string_view run, ByteBuffer& out);
+
+  static bool holds(const RunSlot& slot, std::string_view run) {
+    return slot.run_length == run.size() && equal_short(slot.run, run.data(), run.size());
+  }
 
   // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
   // with loads of fixed sizes, which overlap.
