@@ -30,9 +30,16 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
     state_.font_open = false;
     out += kFontEndTag;
   }
-  const TagScan tags = scan_tags(run, state_.form_seen);
+  if (plain_runs_.holds(run)) {
+    out += run;
+    return;
+  }
+  // SUBMIT counts only once a form has been seen, but is looked for in
+  // every run: a run kept as plain holds it nowhere.
+  const TagScan tags = scan_tags(run, true);
+  if (!tags.submit && !tags.found_any()) plain_runs_.keep(run);
   if (apply_structure_rule(run, tags, out)) return;
-  if (tags.submit) {
+  if (tags.submit && state_.form_seen) {
     out += run;
     out += hidden_field_;
   } else {

@@ -41,6 +41,7 @@
 #include "config/config.h"
 #include "io/byte_buffer.h"
 #include "render/line_tag_scan.h"
+#include "render/plain_run_memo.h"
 
 namespace sulvaro {
 
@@ -94,6 +95,7 @@ class LineMarkup {
   const std::string body_font_start_;  // after the body start tag
   const std::string hidden_field_;
   MarkupState state_;
+  PlainRunMemo plain_runs_;  // runs no rule applies to
 };
 
 }  // namespace sulvaro

@@ -56,6 +56,13 @@ struct TagScan {
   uint32_t i_prefixed = 0;  // a bit for each tag found i-prefixed
   bool submit = false;      // "SUBMIT" stands in the run, in any letter case
 
+  // Whether any tag was found.
+  bool found_any() const {
+    for (uint32_t position : positions)
+      if (position != kNone) return true;
+    return false;
+  }
+
   // Whether a tag other than `tag` was found.
   bool found_other_than(Tag tag) const {
     for (size_t t = 0; t < static_cast<size_t>(Tag::kCount); ++t)
