@@ -29,7 +29,6 @@
 #include "io/byte_scan.h"
 #include "iscii/glyph_table.h"
 #include "iscii/iscii.h"
-#include "iscii/key_hash.h"
 #include "iscii/syllable_cutter.h"
 
 namespace sulvaro {
@@ -179,8 +178,17 @@ class RunConverter {
   static size_t short_run_index(uint64_t packed) {
     return (packed * 0x9E3779B97F4A7C15u) >> (64 - kShortRunPairBits);
   }
+  // From three words that cover the run's 8 to kLongestRun bytes, with no
+  // branch on its length.
   static size_t long_run_index(std::string_view run) {
-    return hash_bytes(run) & (kRunSlots - 1);
+    static_assert(kLongestRun <= 24);
+    assert(run.size() >= 8 && run.size() <= kLongestRun);
+    const char* p = run.data();
+    const size_t n = run.size();
+    uint64_t hash = (scan::load<uint64_t>(p) + n) * 0x9E3779B97F4A7C15u;
+    hash = (hash ^ scan::load<uint64_t>(p + (n - 8) / 2)) * 0xFF51AFD7ED558CCDu;
+    hash = (hash ^ scan::load<uint64_t>(p + n - 8)) * 0xC4CEB9FE1A85EC53u;
+    return (hash >> 40) & (kRunSlots - 1);
   }
   void append_syllables(std::string_view run, ByteBuffer& out);
 
