@@ -69,6 +69,30 @@ const char* find_first(const char* p, const char* end, Mask mask) {
   return end;
 }
 
+// find_first() where the bytes from `begin` up to `p` may be read too:
+// fewer than eight bytes left are read as the last word before `end`, not
+// one by one (a loop whose end the processor cannot guess).
+template <typename Mask>
+const char* find_first_from(const char* begin, const char* p, const char* end,
+                            Mask mask) {
+  assert(begin <= p && p <= end);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      if (uint64_t found = mask(load<uint64_t>(p)))
+        return p + std::countr_zero(found) / 8;
+    }
+    if (p != end && end - begin >= 8) {
+      // The bytes left at the bottom of the word, zero bytes above them
+      // (which a mask may want: they are cut off).
+      const size_t left = end - p;
+      const uint64_t found = mask(load<uint64_t>(end - 8) >> (8 * (8 - left))) &
+                             ((uint64_t{1} << (8 * left)) - 1);
+      return found != 0 ? p + std::countr_zero(found) / 8 : end;
+    }
+  }
+  return find_first(p, end, mask);
+}
+
 // The first `byte` in [p, end), or end.  A few bytes are looked at in a
 // loop: a library call would cost more than the search.
 inline const char* find_byte(const char* p, const char* end, char byte) {

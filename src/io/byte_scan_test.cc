@@ -39,6 +39,32 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
   }
 }
 
+// find_first_from() reads the last few bytes in a word that begins before
+// `p`: what stands before `p` or after `end` is never found.
+TEST(ByteScanTest, FindsFromAPlaceAfterReadableBytes) {
+  for (size_t length = 0; length < 20; ++length) {
+    for (size_t from = 0; from <= length; ++from) {
+      // A high byte in front and one after the end, plain bytes between.
+      std::string text = "\x80" + std::string(length, 'a') + "\xff";
+      const char* begin = text.data();
+      const char* end = begin + 1 + length;
+      const char* p = begin + 1 + from;
+      EXPECT_EQ(find_first_from(begin, p, end, has_high), end)
+          << length << " from " << from;
+      for (size_t at = from; at < length; ++at) {
+        std::string marked = text;
+        marked[1 + at] = '\0';
+        const char* marked_begin = marked.data();
+        EXPECT_EQ(find_first_from(marked_begin, marked_begin + 1 + from,
+                                  marked_begin + 1 + length, has_high_or_zero) -
+                      marked_begin,
+                  static_cast<ptrdiff_t>(1 + at))
+            << length << " from " << from << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(ByteScanTest, TellsWhetherAnyByteIsHigh) {
   for (size_t length = 0; length < 40; ++length) {
     std::string text(length, 'a');
