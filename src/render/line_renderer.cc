@@ -71,7 +71,8 @@ bool LineRenderer::render(std::string_view line, ByteBuffer& out) {
     } else {
       // A text run lasts to the next ISCII byte or NUL, or to the end of
       // the line, taking its LF.
-      const char* stop = scan::find_first_from(line.data(), p, end, scan::has_high_or_zero);
+      const char* stop =
+          scan::find_first_from(line.data(), p, end, scan::has_high_or_zero);
       if (static_cast<size_t>(stop - p) >= kRunLimit) break;
       markup_->append_text_run(std::string_view(p, stop - p), out);
       p = stop;
