@@ -55,6 +55,13 @@ void TextRenderer::convert(std::string_view bytes, ByteBuffer& out) {
       p += run.bytes.size();
       if (p != end) {
         runs_->append(run, out);
+        // Most words are followed by one blank and the next word: the
+        // blank goes out here, without a search for where ASCII ends.
+        if (end - p >= 2 && p[0] == ' ' &&
+            iscii::is_iscii(static_cast<unsigned char>(p[1]))) {
+          out += ' ';
+          ++p;
+        }
       } else {
         run_.add(run.bytes, out);  // it may go on in the next bytes
         run_open_ = true;

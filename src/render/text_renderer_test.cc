@@ -69,6 +69,8 @@ TEST(TextRendererTest, Cases) {
        "\xef\x43\xb3\xda\xef\x41\xb3\n", "KAK\n"},
       {"ATR in a word ends its run", "\xb3\xef\x43\xda\xb3", "kAK"},
       {"a lone ATR at the end", "\xb3\xef", "k"},
+      {"blanks between words, before ASCII, before ATR and at the end",
+       "\xb3\xda \xb3 x \xb3  \xb3 \xef\x43\xb3 \n\xb3 ", "kA k x k  k K \nk "},
   };
   for (const Case& c : cases) {
     for (size_t piece : {1u, 2u, 3u, 1000u})
