@@ -36,7 +36,7 @@ void LineMarkup::append_text_run(std::string_view run, ByteBuffer& out) {
   }
   // SUBMIT counts only once a form has been seen, but is looked for in
   // every run: a run kept as plain holds it nowhere.
-  const TagScan tags = scan_tags(run, true);
+  const TagScan tags = scan_tags(run);
   if (!tags.submit && !tags.found_any()) plain_runs_.keep(run);
   if (apply_structure_rule(run, tags, out)) return;
   if (tags.submit && state_.form_seen) {

@@ -93,13 +93,13 @@ void look_at(std::string_view run, size_t at, TagScan& scan) {
 // Text runs are short (a tag or two and a few words), so the run is read
 // eight bytes at a time, its last few bytes as one word too, and only the
 // bytes where a tag or SUBMIT may begin are looked at further.
-TagScan scan_tags(std::string_view run, bool find_submit) {
+TagScan scan_tags(std::string_view run) {
   TagScan scan;
   const char* const data = run.data();
   const size_t size = run.size();
   if constexpr (std::endian::native != std::endian::little) {
     for (size_t at = 0; at < size; ++at)
-      if (data[at] == '<' || (find_submit && (data[at] | 0x20) == 's'))
+      if (data[at] == '<' || (!scan.submit && (data[at] | 0x20) == 's'))
         look_at(run, at, scan);
     return scan;
   }
@@ -111,8 +111,8 @@ TagScan scan_tags(std::string_view run, bool find_submit) {
                           : size >= 8
                               ? scan::load<uint64_t>(data + size - 8) >> (64 - 8 * n)
                               : scan::pack_bytes(data + pos, n);
-    for (uint64_t wanted = tag_or_submit_bytes(word, find_submit && !scan.submit);
-         wanted != 0; wanted &= wanted - 1)
+    for (uint64_t wanted = tag_or_submit_bytes(word, !scan.submit); wanted != 0;
+         wanted &= wanted - 1)
       look_at(run, pos + std::countr_zero(wanted) / 8, scan);
   }
   return scan;

@@ -77,9 +77,9 @@ struct TagScan {
   }
 };
 
-// The first place of each tag in `run`, which is shorter than 4 GiB;
-// with `find_submit`, whether SUBMIT stands in it.
-TagScan scan_tags(std::string_view run, bool find_submit = false);
+// The first place of each tag in `run`, which is shorter than 4 GiB,
+// and whether SUBMIT stands in it.
+TagScan scan_tags(std::string_view run);
 
 // Rewrites the i-prefixed tag `match` in the run that starts at `run`.
 void rewrite_i_prefixed(char* run, Tag tag, const TagMatch& match);

@@ -56,15 +56,14 @@ TEST(TagDetectorsTest, Submit) {
   // (Runs longer than a word, and SUBMIT across words and after an 's'.)
   for (const char* run : {"<INPUT TYPE=submit>", "Submitted", "xsUbMiT", "ssssssssubmit",
                           "<p>sub</p><input type=SUBMIT value=x>"}) {
-    EXPECT_TRUE(scan_tags(run, true).submit) << run;
-    EXPECT_FALSE(scan_tags(run).submit) << run << ": only when asked for";
+    EXPECT_TRUE(scan_tags(run).submit) << run;
   }
   for (const char* run : {"SUBMI", "", "SUB MIT", "s", "<submi", "\x13UBMIT", "3UBMIT"})
-    EXPECT_FALSE(scan_tags(run, true).submit) << run;
+    EXPECT_FALSE(scan_tags(run).submit) << run;
   // Tags and SUBMIT in one run, at every place of an eight-byte word.
   for (size_t lead = 0; lead < 10; ++lead) {
     const std::string run = std::string(lead, 'x') + "sUBMIT <BODY><form";
-    const TagScan scan = scan_tags(run, true);
+    const TagScan scan = scan_tags(run);
     EXPECT_TRUE(scan.submit) << run;
     EXPECT_EQ(scan[Tag::kBodyStart].position, lead + 7) << run;
     EXPECT_EQ(scan[Tag::kFormStart].position, lead + 13) << run;
