@@ -40,8 +40,8 @@
 
 #include "config/config.h"
 #include "io/byte_buffer.h"
+#include "render/line_plain_run_memo.h"
 #include "render/line_tag_scan.h"
-#include "render/plain_run_memo.h"
 
 namespace sulvaro {
 

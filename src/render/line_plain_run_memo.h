@@ -14,8 +14,8 @@
 //   if (!plain.holds(run)) {
 //     ... look the run over; if no rule applies: plain.keep(run);
 //   }
-#ifndef SULVARO_RENDER_PLAIN_RUN_MEMO_H_
-#define SULVARO_RENDER_PLAIN_RUN_MEMO_H_
+#ifndef SULVARO_RENDER_LINE_PLAIN_RUN_MEMO_H_
+#define SULVARO_RENDER_LINE_PLAIN_RUN_MEMO_H_
 
 #include <array>
 #include <cassert>
@@ -73,4 +73,4 @@ class PlainRunMemo {
 
 }  // namespace sulvaro
 
-#endif  // SULVARO_RENDER_PLAIN_RUN_MEMO_H_
+#endif  // SULVARO_RENDER_LINE_PLAIN_RUN_MEMO_H_

@@ -1,4 +1,4 @@
-#include "render/plain_run_memo.h"
+#include "render/line_plain_run_memo.h"
 
 #include <iterator>
 #include <memory>
