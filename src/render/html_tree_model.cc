@@ -88,6 +88,15 @@ bool font_leaves_foreign(const HtmlTag& tag) {
          tag.attribute("size") != nullptr;
 }
 
+// The start tags that a NOSCRIPT in the head holds (or ignores); any
+// other ends it.
+bool stays_in_head_noscript(std::string_view name) {
+  for (std::string_view kept : {"basefont", "bgsound", "link", "meta", "noframes",
+                                "style", "head", "noscript", "html"})
+    if (name == kept) return true;
+  return false;
+}
+
 }  // namespace
 
 void HtmlTreeModel::reset() {
@@ -95,7 +104,7 @@ void HtmlTreeModel::reset() {
   formatting_.clear();
   next_id_ = 1;
   lost_ = blockers_ = 0;
-  newline_dropped_ = started_ = body_started_ = false;
+  newline_dropped_ = started_ = body_started_ = head_ended_ = head_noscript_ = false;
   quirks_ = true;
   form_ = 0;
   frameset_ok_ = true;
@@ -336,8 +345,16 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name, uint16_
   // it is not: a frameset page drops the FONT elements with the text).
   if (name == "svg" || name == "math") frameset_ok_ = false;
   // A NOSCRIPT in the head ends at the first tag that does not belong
-  // there (the tree builder's "in head noscript"): not followed.
-  if (name == "noscript" && !body_started_ && !in_foreign_content()) return true;
+  // there (the tree builder's "in head noscript"): not followed.  After
+  // the head's end tag it is the first element of the body.
+  if (name == "noscript" && !body_started_) {
+    if (!head_ended_) {
+      head_noscript_ = true;
+      return true;
+    }
+    body_started_ = true;
+  }
+  if (head_noscript_ && !stays_in_head_noscript(name)) head_noscript_ = false;
   if (name == "body" || !(flags & (kInHead | kBeforeBody))) body_started_ = true;
   if (frameset_ok_ && ends_frameset_ok(name) &&
       !(name == "input" && is_hidden_input(tag)))
@@ -667,6 +684,11 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
 
 void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
   started_ = true;
+  if (!body_started_) {
+    // (In a NOSCRIPT of the head, </HEAD> is ignored.)
+    if (name == "noscript" || name == "br") head_noscript_ = false;
+    if (name == "head" && !head_noscript_) head_ended_ = true;
+  }
   if (frameset_) return;
   if (lost_ != 0) {
     --lost_;  // a page nested too deep: its deepest element ends

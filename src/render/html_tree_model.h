@@ -184,10 +184,12 @@ class HtmlTreeModel {
   std::vector<Element> open_;
   std::vector<Formatting> formatting_;
   uint32_t next_id_ = 1;
-  size_t lost_ = 0;            // elements not followed: deeper than the limit
-  size_t blockers_ = 0;        // open elements that is_blocker()
-  bool body_started_ = false;  // its first content came (the head ended)
-  bool started_ = false;       // a tag or text came: a doctype now changes nothing
+  size_t lost_ = 0;             // elements not followed: deeper than the limit
+  size_t blockers_ = 0;         // open elements that is_blocker()
+  bool body_started_ = false;   // its first content came (the head ended)
+  bool head_ended_ = false;     // </HEAD> came before the body: NOSCRIPT starts it
+  bool head_noscript_ = false;  // in a NOSCRIPT of the head (</HEAD> is ignored)
+  bool started_ = false;        // a tag or text came: a doctype now changes nothing
   bool quirks_ = true;  // the page is read in quirks mode (no doctype, or an old one)
   bool newline_dropped_ = false;  // after <PRE>: its first line end is dropped
   uint32_t form_ = 0;  // the element of the tree builder's "form element pointer", or 0

@@ -124,6 +124,11 @@ TEST(HtmlTreeModelTest, KnowsWhereAnInputWouldReopenFormatting) {
       {"<center><i>x</center><div>", false},
       {"<p><b>x<table></table><form>", false},  // a P closed or not: unsure
       {"<select>", false},
+      // A NOSCRIPT after the head's end tag is the body's first element;
+      // in the head it ends at <B>, and there </HEAD> is ignored.
+      {"</head><noscript><b>x</noscript><form>", false},
+      {"<noscript><b>x</noscript><form>", true},
+      {"<noscript></head><noscript><b>x</noscript><form>", true},
   };
   for (const FieldCase& c : cases) {
     Feeder feeder;
