@@ -52,26 +52,10 @@ constexpr uint64_t has_high_or_zero(uint64_t word) {
   return ((word - kOnes) | word) & kHighBits;
 }
 
-// The first byte in [p, end) that `mask` wants, or end.
-template <typename Mask>
-const char* find_first(const char* p, const char* end, Mask mask) {
-  assert(p <= end);
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      if (uint64_t found = mask(load<uint64_t>(p)))
-        return p + std::countr_zero(found) / 8;
-    }
-  }
-  for (; p != end; ++p) {
-    uint64_t word = static_cast<unsigned char>(*p);
-    if (mask(word) & 0x80) return p;
-  }
-  return end;
-}
-
-// find_first() where the bytes from `begin` up to `p` may be read too:
-// fewer than eight bytes left are read as the last word before `end`, not
-// one by one (a loop whose end the processor cannot guess).
+// The first byte in [p, end) that `mask` wants, or end, where the bytes
+// from `begin` up to `p` may be read too: fewer than eight bytes left are
+// read as the last word before `end`, not one by one (a loop whose end
+// the processor cannot guess).
 template <typename Mask>
 const char* find_first_from(const char* begin, const char* p, const char* end,
                             Mask mask) {
@@ -90,7 +74,17 @@ const char* find_first_from(const char* begin, const char* p, const char* end,
       return found != 0 ? p + std::countr_zero(found) / 8 : end;
     }
   }
-  return find_first(p, end, mask);
+  for (; p != end; ++p) {
+    uint64_t word = static_cast<unsigned char>(*p);
+    if (mask(word) & 0x80) return p;
+  }
+  return end;
+}
+
+// The first byte in [p, end) that `mask` wants, or end.
+template <typename Mask>
+const char* find_first(const char* p, const char* end, Mask mask) {
+  return find_first_from(p, p, end, mask);
 }
 
 // The first `byte` in [p, end), or end.  A few bytes are looked at in a
