@@ -32,126 +32,14 @@ constexpr Name name_of(std::string_view name) {
 
 struct Element {
   Name name;
-  uint16_t flags = 0;
+  ElementKind kind;
 };
 
-constexpr Element element(std::string_view name, uint16_t flags) {
-  return {name_of(name), flags};
-}
-
 constexpr Element kElements[] = {
-    element("a", kScopeEnd | kFormatting),
-    element("address", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("applet", kSpecial | kScopeEnd | kScopeBoundary | kMarker),
-    element("area", kVoid | kSpecial),
-    element("article", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("aside", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("b", kScopeEnd | kFormatting | kLeavesForeign),
-    element("base", kVoid | kInHead | kSpecial | kNoReopen),
-    element("basefont", kVoid | kInHead | kSpecial | kNoReopen),
-    element("bgsound", kVoid | kInHead | kSpecial | kNoReopen),
-    element("big", kScopeEnd | kFormatting | kLeavesForeign),
-    element("blockquote", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("body", kBeforeBody | kSpecial | kLeavesForeign | kNoReopen),
-    element("br", kVoid | kSpecial | kLeavesForeign),
-    element("button", kSpecial | kScopeEnd),
-    element("caption", kCell | kSpecial | kScopeBoundary | kMarker | kNoReopen),
-    element("center", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("code", kScopeEnd | kFormatting | kLeavesForeign),
-    element("col", kVoid | kSpecial | kNoReopen),
-    element("colgroup", kSpecial | kNoReopen),
-    element("datalist", kFormList),
-    element("dd", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("details", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("dialog", kScopeEnd | kNoReopen | kClosesP),
-    element("dir", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("div", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("dl", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("dt", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("em", kScopeEnd | kFormatting | kLeavesForeign),
-    element("embed", kVoid | kSpecial | kLeavesForeign),
-    element("fieldset", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("figcaption", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("figure", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("font", kScopeEnd | kFormatting),
-    element("footer", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("form", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("frame", kVoid | kBeforeBody | kSpecial | kNoReopen),
-    element("frameset", kBeforeBody | kSpecial | kNoReopen),
-    element("h1", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("h2", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("h3", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("h4", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("h5", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("h6", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("head", kInHead | kSpecial | kLeavesForeign | kNoReopen),
-    element("header", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("hgroup", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("hr", kVoid | kSpecial | kLeavesForeign | kNoReopen | kClosesP),
-    element("html", kInHead | kSpecial | kScopeBoundary | kNoReopen),
-    element("i", kScopeEnd | kFormatting | kLeavesForeign),
-    element("iframe", kRawText | kSpecial | kNoReopen),
-    element("image", kVoid),
-    element("img", kVoid | kSpecial | kLeavesForeign),
-    element("input", kVoid | kSpecial),
-    element("keygen", kVoid | kSpecial),
-    element("li", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("link", kVoid | kInHead | kSpecial | kNoReopen),
-    element("listing", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("main", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("marquee", kSpecial | kScopeEnd | kScopeBoundary | kMarker),
-    element("menu", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("meta", kVoid | kInHead | kSpecial | kLeavesForeign | kNoReopen),
-    element("nav", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("nobr", kScopeEnd | kFormatting | kLeavesForeign),
-    element("noembed", kRawText | kSpecial | kNoReopen),
-    element("noframes", kRawText | kBeforeBody | kSpecial | kNoReopen),
-    element("noscript", kInHead | kSpecial),
-    element("object", kSpecial | kScopeEnd | kScopeBoundary | kMarker),
-    element("ol", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("optgroup", kFormList),
-    element("option", kFormList),
-    element("p", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("param", kVoid | kSpecial | kNoReopen),
-    element("plaintext", kSpecial | kNoReopen | kClosesP),
-    element("pre", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("rb", kNoReopen),
-    element("rp", kNoReopen),
-    element("rt", kNoReopen),
-    element("rtc", kNoReopen),
-    element("ruby", kLeavesForeign),
-    element("s", kScopeEnd | kFormatting | kLeavesForeign),
-    element("script", kInHead | kRawText | kSpecial | kNoReopen),
-    element("search", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("section", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("select", kFormList | kSpecial),
-    element("small", kScopeEnd | kFormatting | kLeavesForeign),
-    element("source", kVoid | kSpecial | kNoReopen),
-    element("span", kLeavesForeign),
-    element("strike", kScopeEnd | kFormatting | kLeavesForeign),
-    element("strong", kScopeEnd | kFormatting | kLeavesForeign),
-    element("style", kInHead | kRawText | kSpecial | kNoReopen),
-    element("sub", kLeavesForeign),
-    element("summary", kSpecial | kScopeEnd | kNoReopen | kClosesP),
-    element("sup", kLeavesForeign),
-    element("table", kTableText | kSpecial | kScopeBoundary | kLeavesForeign | kNoReopen |
-                         kClosesP),
-    element("tbody", kTableText | kSpecial | kNoReopen),
-    element("td", kCell | kSpecial | kScopeBoundary | kMarker | kNoReopen),
-    element("template", kInHead | kSpecial | kScopeBoundary | kMarker | kNoReopen),
-    element("textarea", kRawText | kSpecial | kNoReopen),
-    element("tfoot", kTableText | kSpecial | kNoReopen),
-    element("th", kCell | kSpecial | kScopeBoundary | kMarker | kNoReopen),
-    element("thead", kTableText | kSpecial | kNoReopen),
-    element("title", kInHead | kRawText | kSpecial | kNoReopen),
-    element("tr", kTableText | kSpecial | kNoReopen),
-    element("track", kVoid | kSpecial | kNoReopen),
-    element("tt", kScopeEnd | kFormatting | kLeavesForeign),
-    element("u", kScopeEnd | kFormatting | kLeavesForeign),
-    element("ul", kSpecial | kScopeEnd | kLeavesForeign | kNoReopen | kClosesP),
-    element("var", kLeavesForeign),
-    element("wbr", kVoid | kSpecial),
-    element("xmp", kRawText | kSpecial | kClosesP),
+#define SULVARO_ELEMENT(identifier, name, flags) \
+  {name_of(name), {ElementName::identifier, static_cast<uint16_t>(flags)}},
+    SULVARO_HTML_ELEMENTS(SULVARO_ELEMENT)
+#undef SULVARO_ELEMENT
 };
 
 // An open-addressing hash table of the elements, built when compiling: a
@@ -181,13 +69,13 @@ Name load_name(std::string_view name) {
 
 }  // namespace
 
-uint16_t element_flags(std::string_view name) {
-  if (name.empty() || name.size() > kLongestElementName) return 0;
+ElementKind element_kind(std::string_view name) {
+  if (name.empty() || name.size() > kLongestElementName) return {};
   const Name key = load_name(name);
   for (size_t slot = slot_of(key);; slot = (slot + 1) % kSlots.size()) {
     const Element& e = kSlots[slot];
-    if (e.name.length == 0) return 0;
-    if (e.name == key) return e.flags;
+    if (e.name.length == 0) return {};
+    if (e.name == key) return e.kind;
   }
 }
 

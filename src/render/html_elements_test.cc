@@ -1,5 +1,8 @@
 #include "render/html_elements.h"
 
+#include <set>
+#include <string_view>
+
 #include "gtest/gtest.h"
 
 namespace sulvaro {
@@ -39,6 +42,36 @@ TEST(ElementFlagsTest, KnowsTheElementsThatMatter) {
   // A NUL byte in a name makes another name.
   EXPECT_EQ(element_flags(std::string_view("br\0", 3)), 0);
   EXPECT_EQ(element_flags(std::string_view("blockquote\0", 11)), 0);
+}
+
+// Every name of the list is found as its own ElementName, with the flags
+// that element_flags() gives the ElementName.
+TEST(ElementFlagsTest, GivesEachNameItsOwnElementName) {
+  struct Listed {
+    ElementName id;
+    std::string_view name;
+    uint16_t flags;
+  };
+  const Listed listed[] = {
+#define SULVARO_LISTED(identifier, name, flags) {ElementName::identifier, name, flags},
+      SULVARO_HTML_ELEMENTS(SULVARO_LISTED)
+#undef SULVARO_LISTED
+  };
+  std::set<ElementName> seen;
+  for (const Listed& l : listed) {
+    const ElementKind kind = element_kind(l.name);
+    EXPECT_EQ(kind.name, l.id) << l.name;
+    EXPECT_EQ(kind.flags, l.flags) << l.name;
+    EXPECT_EQ(element_flags(l.id), l.flags) << l.name;
+    EXPECT_NE(l.id, ElementName::kUnknown) << l.name;
+    EXPECT_TRUE(seen.insert(l.id).second) << l.name;
+    EXPECT_LE(l.name.size(), kLongestElementName) << l.name;
+  }
+  EXPECT_EQ(seen.size() + 1, kElementNames);
+  EXPECT_EQ(element_kind("svg").name, ElementName::kSvg);
+  EXPECT_EQ(element_kind("annotation-xml").name, ElementName::kAnnotationXml);
+  for (const char* unknown : {"foo", "x-widget", "SVG", "h7", "tbodyx"})
+    EXPECT_EQ(element_kind(unknown).name, ElementName::kUnknown) << unknown;
 }
 
 }  // namespace

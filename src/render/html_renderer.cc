@@ -338,27 +338,30 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   leave_text(out);
   std::string_view raw = tag.raw;
   std::string_view name = tag.name;
+  ElementKind kind = tag.kind;
   // i-prefixed tags: the bytes before the i move over it, a blank takes
   // their place.
-  const bool rewrite = tag.end ? name == "ihtml" : (name == "ihtml" || name == "ibase");
+  const bool rewrite = kind.name == ElementName::kUnknown &&
+                       (tag.end ? name == "ihtml" : (name == "ihtml" || name == "ibase"));
   if (rewrite) {
     name.remove_prefix(1);
+    kind = element_kind(name);
     if (!raw.empty()) {  // a tag too long to hold went out as it came
       out += tag.end ? " </" : " <";
       raw.remove_prefix(tag.end ? 3 : 2);
     }
   }
-  const uint16_t flags = rewrite ? element_flags(name) : tag.flags;
+  const bool form = kind.name == ElementName::kForm;
   if (tag.end) {
     write_converted(raw, out);
-    model_.end_tag(name, flags);
-    if (name == "form") field_pending_ = false;  // no place found for it
+    model_.end_tag(name, kind);
+    if (form) field_pending_ = false;  // no place found for it
     return false;
   }
-  if (field_pending_ && model_.start_tag_reopens(name, flags)) add_hidden_field(out);
+  if (field_pending_ && model_.start_tag_reopens(kind)) add_hidden_field(out);
   write_converted(raw, out);
-  const bool html_element = model_.start_tag(tag, name, flags);
-  if (name == "form" && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
+  const bool html_element = model_.start_tag(tag, name, kind);
+  if (form && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
     if (model_.hidden_field_fits()) {
       add_hidden_field(out);
     } else {

@@ -403,19 +403,19 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
 
 // Hands tag_ to the receiver and enters what follows it.
 void HtmlScanner::deliver_tag(ByteBuffer& out) {
-  tag_.flags = element_flags(tag_.name);
+  tag_.kind = element_kind(tag_.name);
   const bool html_element = receiver_.tag(tag_, out) && !tag_.end;
   state_ = State::kData;
   if (!html_element) {
     // Its content is read as any other.
-  } else if (tag_.name == "script") {
+  } else if (tag_.kind.name == ElementName::kScript) {
     state_ = State::kScriptData;
     script_escape_ = ScriptEscape::kNone;
     script_tail_.clear();
-  } else if (tag_.flags & kRawText) {
+  } else if (tag_.kind.flags & kRawText) {
     state_ = State::kRawText;
     raw_element_ = tag_.name;
-  } else if (tag_.name == "plaintext") {
+  } else if (tag_.kind.name == ElementName::kPlaintext) {
     state_ = State::kPlainText;
   }
   spans_.name_end = 0;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "io/byte_buffer.h"
+#include "render/html_elements.h"
 
 namespace sulvaro {
 
@@ -44,7 +45,7 @@ struct HtmlTag {
   std::string name;           // in lower case, without '/'
   bool end = false;           // an end tag
   bool self_closing = false;  // ends in "/>": <circle r="1"/>, not <a href=x/>
-  uint16_t flags = 0;         // element_flags(name)
+  ElementKind kind;           // element_kind(name)
   std::vector<Attribute> attributes;
 
   // The value of the attribute named `name` (in any case), or nullptr.

@@ -9,44 +9,50 @@
 namespace sulvaro {
 namespace {
 
+using enum ElementName;
+
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
-bool is_heading(std::string_view name) {
-  return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
-}
+// A set of element names, tested with a shift.
+class NameSet {
+ public:
+  constexpr NameSet(std::initializer_list<ElementName> names) {
+    for (ElementName name : names) {
+      const unsigned n = static_cast<unsigned>(name);
+      words_[n / 64] |= uint64_t{1} << n % 64;
+    }
+  }
+  constexpr bool contains(ElementName name) const {
+    const unsigned n = static_cast<unsigned>(name);
+    return (words_[n / 64] >> n % 64 & 1) != 0;
+  }
+
+ private:
+  uint64_t words_[2] = {};
+};
+static_assert(kElementNames <= 128, "more names than a NameSet holds");
+
+constexpr bool is_heading(ElementName name) { return name >= kH1 && name <= kH6; }
 
 // Elements whose end tags are implied ("generate implied end tags").
-bool ends_implied(std::string_view name) {
-  for (std::string_view n :
-       {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"})
-    if (name == n) return true;
-  return false;
-}
+constexpr NameSet kEndsImplied = {kDd, kDt, kLi, kOptgroup, kOption,
+                                  kP,  kRb, kRp, kRt,       kRtc};
 
 // Table tags that end a SELECT in a table, which is read again.
-bool ends_select_in_table(std::string_view name) {
-  return name == "caption" || name == "table" || name == "tbody" || name == "tfoot" ||
-         name == "thead" || name == "tr" || name == "td" || name == "th";
-}
+constexpr NameSet kEndsSelectInTable = {kCaption, kTable, kTbody, kTfoot,
+                                        kThead,   kTr,    kTd,    kTh};
 
 // Start tags that end a column group, a caption or a cell, and are read
 // again by the table around it.
-bool is_table_part(std::string_view name) {
-  return name == "caption" || name == "col" || name == "colgroup" || name == "tbody" ||
-         name == "td" || name == "tfoot" || name == "th" || name == "thead" ||
-         name == "tr";
-}
+constexpr NameSet kTableParts = {kCaption, kCol, kColgroup, kTbody, kTd,
+                                 kTfoot,   kTh,  kThead,    kTr};
 
 // Start tags after which a FRAMESET start tag is ignored (they set the
 // tree builder's "frameset-ok" flag to "not ok").
-bool ends_frameset_ok(std::string_view name) {
-  for (std::string_view n :
-       {"body",    "pre",    "listing", "li",   "dd",       "dt",    "button", "applet",
-        "marquee", "object", "table",   "area", "br",       "embed", "img",    "image",
-        "keygen",  "wbr",    "input",   "hr",   "textarea", "xmp",   "iframe", "select"})
-    if (name == n) return true;
-  return false;
-}
+constexpr NameSet kEndsFramesetOk = {
+    kBody,    kPre,    kListing, kLi,   kDd,       kDt,    kButton, kApplet,
+    kMarquee, kObject, kTable,   kArea, kBr,       kEmbed, kImg,    kImage,
+    kKeygen,  kWbr,    kInput,   kHr,   kTextarea, kXmp,   kIframe, kSelect};
 
 bool is_hidden_input(const HtmlTag& tag) {
   const HtmlTag::Attribute* type = tag.attribute("type");
@@ -90,12 +96,8 @@ bool font_leaves_foreign(const HtmlTag& tag) {
 
 // The start tags that a NOSCRIPT in the head holds (or ignores); any
 // other ends it.
-bool stays_in_head_noscript(std::string_view name) {
-  for (std::string_view kept : {"basefont", "bgsound", "link", "meta", "noframes",
-                                "style", "head", "noscript", "html"})
-    if (name == kept) return true;
-  return false;
-}
+constexpr NameSet kStaysInHeadNoscript = {
+    kBasefont, kBgsound, kLink, kMeta, kNoframes, kStyle, kHead, kNoscript, kHtml};
 
 }  // namespace
 
@@ -145,16 +147,17 @@ void HtmlTreeModel::renumber_modes() {
 }
 
 // The insertion mode that an open HTML element sets; kBody for none.
-HtmlTreeModel::Mode HtmlTreeModel::role_of(std::string_view name, uint16_t flags) {
+HtmlTreeModel::Mode HtmlTreeModel::role_of(ElementName name, uint16_t flags) {
   if (flags & kTableText) return Mode::kTable;
-  if (!(flags & (kCell | kFormList)) && name != "colgroup" && name != "template")
-    return Mode::kBody;  // most elements: known without comparing names
-  if (name == "td" || name == "th") return Mode::kCell;
-  if (name == "caption") return Mode::kCaption;
-  if (name == "colgroup") return Mode::kColumnGroup;
-  if (name == "select") return Mode::kSelect;
-  if (name == "template") return Mode::kTemplate;
-  return Mode::kBody;
+  switch (name) {
+    case kTd:
+    case kTh: return Mode::kCell;
+    case kCaption: return Mode::kCaption;
+    case kColgroup: return Mode::kColumnGroup;
+    case kSelect: return Mode::kSelect;
+    case kTemplate: return Mode::kTemplate;
+    default: return Mode::kBody;
+  }
 }
 
 void HtmlTreeModel::update_place() {
@@ -193,18 +196,21 @@ bool HtmlTreeModel::hidden_field_fits(bool before_text) const {
   return before_text || m == Mode::kTable || !reopen_pending();
 }
 
-bool HtmlTreeModel::start_tag_reopens(std::string_view name, uint16_t flags) const {
+bool HtmlTreeModel::start_tag_reopens(ElementKind kind) const {
   // Tags that close elements before they re-open formatting elements (an
   // A, a NOBR or a BUTTON open, an OPTION, a P) would leave what an INPUT
   // re-opened in front of them behind.
+  constexpr NameSet kClosingFirst = {kA, kNobr, kButton, kOption, kOptgroup};
   if (place_ == Place::kNone || in_foreign_content() ||
-      (flags & (kNoReopen | kClosesP)) || name == "a" || name == "nobr" ||
-      name == "button" || name == "option" || name == "optgroup")
+      (kind.flags & (kNoReopen | kClosesP)) || kClosingFirst.contains(kind.name))
     return false;
+  // In a table, these are the table's; other tags are moved out in front.
+  constexpr NameSet kTableTags = {kCaption, kCol,   kColgroup, kTbody, kTd,
+                                  kTfoot,   kTh,    kThead,    kTr,    kTable,
+                                  kForm,    kInput, kStyle,    kScript};
   const Mode m = mode();
   return m == Mode::kBody || m == Mode::kCell || m == Mode::kCaption ||
-         (m == Mode::kTable && !is_table_part(name) && name != "table" &&
-          name != "form" && name != "input" && name != "style" && name != "script");
+         (m == Mode::kTable && !kTableTags.contains(kind.name));
 }
 
 size_t HtmlTreeModel::index_of(uint32_t id) const {
@@ -217,14 +223,14 @@ size_t HtmlTreeModel::index_of(uint32_t id) const {
 // heading) in its scope, or kNotFound: the default scope, which lists end
 // too for an LI ("list item scope") and a BUTTON ends for a P ("button
 // scope").
-size_t HtmlTreeModel::find_in_scope(std::string_view name) const {
+size_t HtmlTreeModel::find_in_scope(ElementName name) const {
   const bool heading = is_heading(name);
   for (size_t i = open_.size(); i-- > 0;) {
     const Element& e = open_[i];
     const bool html = e.ns == Namespace::kHtml;
     if (html && (e.name == name || (heading && is_heading(e.name)))) return i;
-    if (ends_scope(e) || (html && name == "li" && (e.name == "ul" || e.name == "ol")) ||
-        (html && name == "p" && e.name == "button"))
+    if (ends_scope(e) || (html && name == kLi && (e.name == kUl || e.name == kOl)) ||
+        (html && name == kP && e.name == kButton))
       return kNotFound;
   }
   return kNotFound;
@@ -232,43 +238,49 @@ size_t HtmlTreeModel::find_in_scope(std::string_view name) const {
 
 // The innermost open HTML element named `name` within the innermost table
 // (or template), or kNotFound.
-size_t HtmlTreeModel::find_in_table_scope(std::string_view name) const {
+size_t HtmlTreeModel::find_in_table_scope(ElementName name) const {
   for (size_t i = open_.size(); i-- > 0;) {
     const Element& e = open_[i];
     if (e.ns != Namespace::kHtml) continue;
     if (e.name == name) return i;
-    if (e.name == "table" || e.name == "template") return kNotFound;
+    if (e.name == kTable || e.name == kTemplate) return kNotFound;
   }
   return kNotFound;
 }
 
 // ---- Changes ----
 
-void HtmlTreeModel::push(std::string_view name, uint16_t flags, Namespace ns,
-                         Integration integration) {
+void HtmlTreeModel::push(const TagName& name, Namespace ns, Integration integration) {
   if (open_.size() >= kMaxOpenElements) {
     ++lost_;
     ++next_id_;  // no later element takes the id this one would have had
     return;
   }
-  const Mode role = ns == Namespace::kHtml ? role_of(name, flags) : Mode::kBody;
+  const Mode role = ns == Namespace::kHtml ? role_of(name.id, name.flags) : Mode::kBody;
   if (is_blocker(role)) ++blockers_;
   const uint32_t mode_at = role != Mode::kBody ? static_cast<uint32_t>(open_.size())
                            : open_.empty()     ? kNoMode
                                                : open_.back().mode_at;
-  open_.push_back({std::string(name), flags, ns, integration, role, next_id_++, mode_at});
+  Element& e = open_.emplace_back();
+  e.name = name.id;
+  if (name.id == kUnknown) e.unknown_name = name.text;
+  e.flags = name.flags;
+  e.ns = ns;
+  e.integration = integration;
+  e.role = role;
+  e.id = next_id_++;
+  e.mode_at = mode_at;
 }
 
 // The tree builder keeps at most three entries of one name and the same
 // attributes after the last marker (its "Noah's ark" clause): a fourth
 // takes the place of the earliest.
-void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags,
-                                    uint64_t attributes) {
-  push(name, flags);
+void HtmlTreeModel::push_formatting(const TagName& name, uint64_t attributes) {
+  push(name);
   if (lost_ != 0) return;
   size_t same = 0, earliest = 0;
   for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;) {
-    if (formatting_[i].name == name && formatting_[i].attributes == attributes) {
+    if (formatting_[i].name == name.id && formatting_[i].attributes == attributes) {
       ++same;
       earliest = i;
     }
@@ -278,7 +290,7 @@ void HtmlTreeModel::push_formatting(std::string_view name, uint16_t flags,
   } else if (formatting_.size() >= kMaxFormattingElements) {
     formatting_.erase(formatting_.begin());
   }
-  formatting_.push_back({std::string(name), open_.back().id, flags, attributes});
+  formatting_.push_back({name.id, open_.back().id, name.flags, attributes});
 }
 
 void HtmlTreeModel::pop_to(size_t index) {
@@ -308,7 +320,7 @@ void HtmlTreeModel::reopen_formatting() {
          index_of(formatting_[i - 1].id) == kNotFound)
     --i;
   for (; i < formatting_.size(); ++i) {
-    push(formatting_[i].name, formatting_[i].flags);
+    push({{}, formatting_[i].name, formatting_[i].flags});
     if (lost_ != 0) return;
     formatting_[i].id = open_.back().id;
   }
@@ -335,64 +347,67 @@ void HtmlTreeModel::text(bool filled) {
   update_place();
 }
 
-bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags) {
+bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view text,
+                              ElementKind kind) {
+  const TagName name = {text, kind.name, kind.flags};
   started_ = true;
-  if (frameset_) return name == "noframes";
+  if (frameset_) return name.id == kNoframes;
   // (Kept until text comes: a hidden field waits there either way.)
-  if (name == "pre" || name == "listing") newline_dropped_ = true;
+  if (name.id == kPre || name.id == kListing) newline_dropped_ = true;
   // SVG and MathML may hold CDATA text, which the model does not see: a
   // FRAMESET after them is taken as ignored (which changes nothing where
   // it is not: a frameset page drops the FONT elements with the text).
-  if (name == "svg" || name == "math") frameset_ok_ = false;
+  if (name.id == kSvg || name.id == kMath) frameset_ok_ = false;
   // A NOSCRIPT in the head ends at the first tag that does not belong
   // there (the tree builder's "in head noscript"): not followed.  After
   // the head's end tag it is the first element of the body.
-  if (name == "noscript" && !body_started_) {
+  if (name.id == kNoscript && !body_started_) {
     if (!head_ended_) {
       head_noscript_ = true;
       return true;
     }
     body_started_ = true;
   }
-  if (head_noscript_ && !stays_in_head_noscript(name)) head_noscript_ = false;
-  if (name == "body" || !(flags & (kInHead | kBeforeBody))) body_started_ = true;
-  if (frameset_ok_ && ends_frameset_ok(name) &&
-      !(name == "input" && is_hidden_input(tag)))
+  if (head_noscript_ && !kStaysInHeadNoscript.contains(name.id)) head_noscript_ = false;
+  if (name.id == kBody || !(name.flags & (kInHead | kBeforeBody))) body_started_ = true;
+  if (frameset_ok_ && kEndsFramesetOk.contains(name.id) &&
+      !(name.id == kInput && is_hidden_input(tag)))
     frameset_ok_ = false;
-  if (in_foreign_content() && !html_rules_for_start_tag(name)) {
-    if (!((flags & kLeavesForeign) || (name == "font" && font_leaves_foreign(tag)))) {
+  if (in_foreign_content() && !html_rules_for_start_tag(name.id)) {
+    if (!((name.flags & kLeavesForeign) ||
+          (name.id == kFont && font_leaves_foreign(tag)))) {
       foreign_start_tag(tag, name);
       update_place();
       return false;
     }
     leave_foreign_content();  // the tag is read again as HTML
   }
-  const bool html = html_start_tag(tag, name, flags);
+  const bool html = html_start_tag(tag, name);
   update_place();
   return html;
 }
 
-bool HtmlTreeModel::html_rules_for_start_tag(std::string_view name) const {
+bool HtmlTreeModel::html_rules_for_start_tag(ElementName name) const {
   switch (open_.back().integration) {
     case Integration::kHtml: return true;
-    case Integration::kMathText: return name != "mglyph" && name != "malignmark";
-    case Integration::kAnnotationXml: return name == "svg";
+    case Integration::kMathText: return name != kMglyph && name != kMalignmark;
+    case Integration::kAnnotationXml: return name == kSvg;
     case Integration::kNone: return false;
   }
   return false;
 }
 
-void HtmlTreeModel::foreign_start_tag(const HtmlTag& tag, std::string_view name) {
+void HtmlTreeModel::foreign_start_tag(const HtmlTag& tag, const TagName& name) {
   if (tag.self_closing) return;
   const Namespace ns = open_.back().ns;
   Integration integration = Integration::kNone;
   if (ns == Namespace::kSvg) {
-    if (name == "foreignobject" || name == "desc" || name == "title")
+    if (name.id == kForeignObject || name.id == kDesc || name.id == kTitle)
       integration = Integration::kHtml;
-  } else if (name == "mi" || name == "mo" || name == "mn" || name == "ms" ||
-             name == "mtext") {
+  } else if (constexpr NameSet kMathText = {kMi, kMo, kMn, kMs, kMtext};
+             kMathText.contains(name.id)) {
     integration = Integration::kMathText;
-  } else if (name == "annotation-xml") {
+  } else if (name.id == kAnnotationXml) {
     const HtmlTag::Attribute* encoding = tag.attribute("encoding");
     const bool for_html =
         encoding != nullptr &&
@@ -400,69 +415,67 @@ void HtmlTreeModel::foreign_start_tag(const HtmlTag& tag, std::string_view name)
          ascii::equal_ignoring_case(encoding->value, "application/xhtml+xml"));
     integration = for_html ? Integration::kHtml : Integration::kAnnotationXml;
   }
-  push(name, 0, ns, integration);
+  push({name.text, name.id, 0}, ns, integration);
 }
 
 // A start tag read by the HTML rules of the insertion mode.
-bool HtmlTreeModel::html_start_tag(const HtmlTag& tag, std::string_view name,
-                                   uint16_t flags) {
+bool HtmlTreeModel::html_start_tag(const HtmlTag& tag, const TagName& name) {
   size_t at;
   switch (mode(&at)) {
-    case Mode::kSelect: return select_start_tag(tag, name, flags);
+    case Mode::kSelect: return select_start_tag(tag, name);
     case Mode::kColumnGroup:
-      if (name == "col") return true;
-      if (name == "html") return false;  // ignored, as everywhere in HTML content
-      if (name == "template" || open_.back().name != "colgroup")
-        return body_start_tag(tag, name, flags);
+      if (name.id == kCol) return true;
+      if (name.id == kHtml) return false;  // ignored, as everywhere in HTML content
+      if (name.id == kTemplate || open_.back().name != kColgroup)
+        return body_start_tag(tag, name);
       open_.pop_back();  // the column group ends; the table reads the tag
-      return html_start_tag(tag, name, flags);
-    case Mode::kTable: return table_start_tag(tag, name, flags);
+      return html_start_tag(tag, name);
+    case Mode::kTable: return table_start_tag(tag, name);
     case Mode::kCell:
     case Mode::kCaption:
-      if (is_table_part(name)) {
+      if (kTableParts.contains(name.id)) {
         pop_to(at);  // the cell or caption ends; the table reads the tag
-        return html_start_tag(tag, name, flags);
+        return html_start_tag(tag, name);
       }
-      return body_start_tag(tag, name, flags);
+      return body_start_tag(tag, name);
     case Mode::kBody:
-    case Mode::kTemplate: return body_start_tag(tag, name, flags);
+    case Mode::kTemplate: return body_start_tag(tag, name);
   }
   return true;
 }
 
-bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, std::string_view name,
-                                   uint16_t flags) {
+bool HtmlTreeModel::body_start_tag(const HtmlTag& tag, const TagName& name) {
   // (Names are compared only where flags say they may match.)
-  if (flags & kSpecial) {
-    const Special special = special_start_tag(name);
+  if (name.flags & kSpecial) {
+    const Special special = special_start_tag(name.id);
     if (special != Special::kGoesOn) return special == Special::kElement;
   }
-  if (flags & kClosesP) close_implied(name);
-  if (!(flags & kNoReopen)) {
-    if ((flags & kFormatting) && name == "a") close_open_a();
+  if (name.flags & kClosesP) close_implied(name.id);
+  if (!(name.flags & kNoReopen)) {
+    if (name.id == kA) close_open_a();
     if (reopen_pending()) reopen_formatting();
-    if ((flags & kFormatting) && name == "nobr" && find_in_scope("nobr") != kNotFound) {
-      formatting_end_tag("nobr");  // an open NOBR is closed first
+    if (name.id == kNobr && find_in_scope(kNobr) != kNotFound) {
+      formatting_end_tag(kNobr);  // an open NOBR is closed first
       reopen_formatting();
     }
   }
-  insert(tag, name, flags);
+  insert(tag, name);
   return true;
 }
 
 // The start tags of "special" elements that the body's rules treat apart:
 // FRAMESET, a FORM inside one, tags the body ignores; a BUTTON ends an
 // open one and goes on.
-HtmlTreeModel::Special HtmlTreeModel::special_start_tag(std::string_view name) {
-  if (name == "frameset") {
+HtmlTreeModel::Special HtmlTreeModel::special_start_tag(ElementName name) {
+  if (name == kFrameset) {
     if (frameset_ok_) frameset_ = true;
     return Special::kElement;
   }
-  if (name == "form" && !start_form()) return Special::kIgnored;
-  if (name == "html" || name == "body" || name == "head" || name == "frame" ||
-      is_table_part(name))
+  if (name == kForm && !start_form()) return Special::kIgnored;
+  if (name == kHtml || name == kBody || name == kHead || name == kFrame ||
+      kTableParts.contains(name))
     return Special::kIgnored;
-  if (name == "button") pop_to(find_in_scope("button"));  // an open BUTTON ends
+  if (name == kButton) pop_to(find_in_scope(kButton));  // an open BUTTON ends
   return Special::kGoesOn;
 }
 
@@ -470,9 +483,9 @@ HtmlTreeModel::Special HtmlTreeModel::special_start_tag(std::string_view name) {
 // them and the open elements even where it was out of scope.
 void HtmlTreeModel::close_open_a() {
   for (size_t i = formatting_.size(); i-- > 0 && formatting_[i].id != 0;) {
-    if (formatting_[i].name != "a") continue;
+    if (formatting_[i].name != kA) continue;
     const uint32_t id = formatting_[i].id;
-    formatting_end_tag("a");
+    formatting_end_tag(kA);
     std::erase_if(formatting_, [id](const Formatting& f) { return f.id == id; });
     if (const size_t open = index_of(id); open != kNotFound) {
       open_.erase(open_.begin() + open);
@@ -483,18 +496,18 @@ void HtmlTreeModel::close_open_a() {
 }
 
 // Inserts the element of a start tag that the body's rules take.
-void HtmlTreeModel::insert(const HtmlTag& tag, std::string_view name, uint16_t flags) {
-  if (flags == 0 && (name == "svg" || name == "math")) {
+void HtmlTreeModel::insert(const HtmlTag& tag, const TagName& name) {
+  if (name.id == kSvg || name.id == kMath) {
     if (!tag.self_closing)
-      push(name, 0, name == "svg" ? Namespace::kSvg : Namespace::kMathMl);
-  } else if (flags & kFormatting) {
-    push_formatting(name, flags, attribute_signature(tag, uint64_t{1} << 63 | next_id_));
-  } else if ((flags & kFormList) && (name == "option" || name == "optgroup")) {
-    if (!open_.empty() && open_.back().name == "option") open_.pop_back();
-    push(name, flags);
-  } else if (!(flags & kVoid)) {
-    push(name, flags);
-    if (flags & kMarker) formatting_.push_back({std::string(), 0, 0, 0});
+      push(name, name.id == kSvg ? Namespace::kSvg : Namespace::kMathMl);
+  } else if (name.flags & kFormatting) {
+    push_formatting(name, attribute_signature(tag, uint64_t{1} << 63 | next_id_));
+  } else if (name.id == kOption || name.id == kOptgroup) {
+    if (!open_.empty() && open_.back().name == kOption) open_.pop_back();
+    push(name);
+  } else if (!(name.flags & kVoid)) {
+    push(name);
+    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0, 0});
   }
 }
 
@@ -510,7 +523,7 @@ size_t HtmlTreeModel::clear_back_to(TableLevel level) {
     }
     if (e.role != Mode::kTable) continue;
     const bool found = level == TableLevel::kRow ||
-                       (level == TableLevel::kBody ? e.name != "tr" : e.name == "table");
+                       (level == TableLevel::kBody ? e.name != kTr : e.name == kTable);
     if (found) {
       pop_above(i);
       return i;
@@ -588,8 +601,8 @@ void HtmlTreeModel::doctype(std::string_view text) {
 // What a start tag closes first: an open P (in "button scope"), a list
 // item before another, a heading before another.  The formatting
 // elements inside them stay to be re-opened.
-void HtmlTreeModel::close_implied(std::string_view name) {
-  if (name == "li" || name == "dd" || name == "dt") close_list_item(name);
+void HtmlTreeModel::close_implied(ElementName name) {
+  if (name == kLi || name == kDd || name == kDt) close_list_item(name);
   close_p(name);
   if (is_heading(name) && !open_.empty() && open_.back().ns == Namespace::kHtml &&
       is_heading(open_.back().name))
@@ -598,59 +611,58 @@ void HtmlTreeModel::close_implied(std::string_view name) {
 
 // An LI closes the open LI, a DD or DT the open DD or DT, unless a
 // "special" element other than ADDRESS, DIV and P stands in between.
-void HtmlTreeModel::close_list_item(std::string_view name) {
+void HtmlTreeModel::close_list_item(ElementName name) {
   for (size_t i = open_.size(); i-- > 0;) {
     const Element& e = open_[i];
     const bool item = e.ns == Namespace::kHtml &&
-                      (name == "li" ? e.name == "li" : e.name == "dd" || e.name == "dt");
+                      (name == kLi ? e.name == kLi : e.name == kDd || e.name == kDt);
     if (item) return pop_to(i);
-    if (is_special(e) && e.name != "address" && e.name != "div" && e.name != "p") return;
+    if (is_special(e) && e.name != kAddress && e.name != kDiv && e.name != kP) return;
   }
 }
 
-void HtmlTreeModel::close_p(std::string_view name) {
-  const size_t p = find_in_scope("p");
+void HtmlTreeModel::close_p(ElementName name) {
+  const size_t p = find_in_scope(kP);
   if (p == kNotFound) return;
-  if (name == "table" && quirks_) return;  // in quirks mode a TABLE leaves it open
+  if (name == kTable && quirks_) return;  // in quirks mode a TABLE leaves it open
   pop_to(p);
 }
 
-bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, std::string_view name,
-                                    uint16_t flags) {
-  if (name == "caption" || name == "colgroup" || name == "tbody" || name == "thead" ||
-      name == "tfoot") {
+bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, const TagName& name) {
+  if (name.id == kCaption || name.id == kColgroup || name.id == kTbody ||
+      name.id == kThead || name.id == kTfoot) {
     clear_back_to(TableLevel::kTable);
-    push(name, flags);
-    if (flags & kMarker) formatting_.push_back({std::string(), 0, 0, 0});
+    push(name);
+    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0, 0});
     return true;
   }
-  if (name == "col") {
+  if (name.id == kCol) {
     clear_back_to(TableLevel::kTable);
-    push("colgroup", element_flags("colgroup"));  // implied
+    push(known(kColgroup));  // implied
     return true;
   }
-  if (name == "tr" || name == "td" || name == "th") {
-    const bool cell = name != "tr";
+  if (name.id == kTr || name.id == kTd || name.id == kTh) {
+    const bool cell = name.id != kTr;
     const size_t part = clear_back_to(cell ? TableLevel::kRow : TableLevel::kBody);
-    const std::string_view around =
-        part == kNotFound ? std::string_view() : std::string_view(open_[part].name);
-    if (around == "table") push("tbody", element_flags("tbody"));  // implied
-    if (cell && around != "tr" && !around.empty()) push("tr", element_flags("tr"));
-    push(name, flags);
-    if (cell) formatting_.push_back({std::string(), 0, 0, 0});
+    // (A table part has a known name.)
+    const ElementName around = part == kNotFound ? kUnknown : open_[part].name;
+    if (around == kTable) push(known(kTbody));  // implied
+    if (cell && around != kTr && around != kUnknown) push(known(kTr));
+    push(name);
+    if (cell) formatting_.push_back({kUnknown, 0, 0, 0});
     return true;
   }
-  if (name == "table") {
-    pop_to(find_in_table_scope("table"));  // the open table ends
-    return html_start_tag(tag, name, flags);
+  if (name.id == kTable) {
+    pop_to(find_in_table_scope(kTable));  // the open table ends
+    return html_start_tag(tag, name);
   }
-  if (name == "style" || name == "script" || name == "template") {
-    push(name, flags);
+  if (name.id == kStyle || name.id == kScript || name.id == kTemplate) {
+    push(name);
     return true;
   }
-  if (name == "form") return start_form(true);
-  if (name == "input" && is_hidden_input(tag)) return true;
-  return body_start_tag(tag, name, flags);  // moved out in front of the table
+  if (name.id == kForm) return start_form(true);
+  if (name.id == kInput && is_hidden_input(tag)) return true;
+  return body_start_tag(tag, name);  // moved out in front of the table
 }
 
 // Whether the SELECT open at `select` stands in a table.
@@ -660,34 +672,35 @@ bool HtmlTreeModel::select_in_table(size_t select) const {
   });
 }
 
-bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, std::string_view name,
-                                     uint16_t flags) {
+bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, const TagName& name) {
   size_t select;
   mode(&select);
-  if (name == "option" || name == "optgroup") {
-    if (open_.back().name == "option") open_.pop_back();
-    if (name == "optgroup" && open_.back().name == "optgroup") open_.pop_back();
-    push(name, flags);
+  if (name.id == kOption || name.id == kOptgroup) {
+    if (open_.back().name == kOption) open_.pop_back();
+    if (name.id == kOptgroup && open_.back().name == kOptgroup) open_.pop_back();
+    push(name);
     return true;
   }
-  if (name == "script" || name == "template") {
-    push(name, flags);
+  if (name.id == kScript || name.id == kTemplate) {
+    push(name);
     return true;
   }
-  if (name == "select" || name == "input" || name == "keygen" || name == "textarea" ||
-      (select_in_table(select) && ends_select_in_table(name))) {
+  if (name.id == kSelect || name.id == kInput || name.id == kKeygen ||
+      name.id == kTextarea ||
+      (select_in_table(select) && kEndsSelectInTable.contains(name.id))) {
     pop_to(select);  // the select ends
-    return name == "select" ? true : html_start_tag(tag, name, flags);
+    return name.id == kSelect ? true : html_start_tag(tag, name);
   }
   return false;  // ignored
 }
 
-void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
+void HtmlTreeModel::end_tag(std::string_view text, ElementKind kind) {
+  const TagName name = {text, kind.name, kind.flags};
   started_ = true;
   if (!body_started_) {
     // (In a NOSCRIPT of the head, </HEAD> is ignored.)
-    if (name == "noscript" || name == "br") head_noscript_ = false;
-    if (name == "head" && !head_noscript_) head_ended_ = true;
+    if (name.id == kNoscript || name.id == kBr) head_noscript_ = false;
+    if (name.id == kHead && !head_noscript_) head_ended_ = true;
   }
   if (frameset_) return;
   if (lost_ != 0) {
@@ -696,9 +709,9 @@ void HtmlTreeModel::end_tag(std::string_view name, uint16_t flags) {
     return;
   }
   if (in_foreign_content()) {
-    foreign_end_tag(name, flags);
+    foreign_end_tag(name);
   } else {
-    html_end_tag(name, flags);
+    html_end_tag(name);
   }
   update_place();
 }
@@ -715,64 +728,64 @@ void HtmlTreeModel::leave_foreign_content() {
 // name, up to the first HTML element, where the HTML rules take it; an
 // end tag of BR or P ends the foreign content first, as their start tags
 // do.
-void HtmlTreeModel::foreign_end_tag(std::string_view name, uint16_t flags) {
-  if (name == "br" || name == "p") {
+void HtmlTreeModel::foreign_end_tag(const TagName& name) {
+  if (name.id == kBr || name.id == kP) {
     leave_foreign_content();
-    return html_end_tag(name, flags);
+    return html_end_tag(name);
   }
   for (size_t i = open_.size(); i-- > 0;) {
-    if (open_[i].name == name) return pop_to(i);
-    if (i > 0 && open_[i - 1].ns == Namespace::kHtml) return html_end_tag(name, flags);
+    if (has_name(open_[i], name)) return pop_to(i);
+    if (i > 0 && open_[i - 1].ns == Namespace::kHtml) return html_end_tag(name);
   }
 }
 
-void HtmlTreeModel::html_end_tag(std::string_view name, uint16_t flags) {
+void HtmlTreeModel::html_end_tag(const TagName& name) {
   size_t at;
   const Mode m = mode(&at);
-  if (m == Mode::kSelect) return select_end_tag(name, flags, at);
-  if (m == Mode::kColumnGroup && name != "colgroup" && name != "col" &&
-      open_.back().name == "colgroup") {
+  if (m == Mode::kSelect) return select_end_tag(name, at);
+  if (m == Mode::kColumnGroup && name.id != kColgroup && name.id != kCol &&
+      open_.back().name == kColgroup) {
     open_.pop_back();  // the column group ends; the table reads the tag
-    return html_end_tag(name, flags);
+    return html_end_tag(name);
   }
-  if (flags & kFormatting) return formatting_end_tag(name);
+  if (name.flags & kFormatting) return formatting_end_tag(name.id);
   // (Names are compared only where they may match.)
-  if ((flags & kSpecial) && special_end_tag(name, flags)) return;
-  if (flags & kScopeEnd) return pop_to(find_in_scope(name));
+  if ((name.flags & kSpecial) && special_end_tag(name)) return;
+  if (name.flags & kScopeEnd) return pop_to(find_in_scope(name.id));
   other_end_tag(name);
 }
 
 // An end tag in a SELECT, open at `select`.
-void HtmlTreeModel::select_end_tag(std::string_view name, uint16_t flags, size_t select) {
-  if (name == "option") {
-    if (open_.back().name == "option") open_.pop_back();
-  } else if (name == "optgroup") {
-    if (open_.back().name == "option" && open_.size() >= 2 &&
-        open_[open_.size() - 2].name == "optgroup")
+void HtmlTreeModel::select_end_tag(const TagName& name, size_t select) {
+  if (name.id == kOption) {
+    if (open_.back().name == kOption) open_.pop_back();
+  } else if (name.id == kOptgroup) {
+    if (open_.back().name == kOption && open_.size() >= 2 &&
+        open_[open_.size() - 2].name == kOptgroup)
       open_.pop_back();
-    if (open_.back().name == "optgroup") open_.pop_back();
-  } else if (name == "select") {
+    if (open_.back().name == kOptgroup) open_.pop_back();
+  } else if (name.id == kSelect) {
     pop_to(select);
-  } else if (select_in_table(select) && ends_select_in_table(name) &&
-             find_in_table_scope(name) != kNotFound) {
+  } else if (select_in_table(select) && kEndsSelectInTable.contains(name.id) &&
+             find_in_table_scope(name.id) != kNotFound) {
     pop_to(select);  // the table's end tag ends the SELECT, and is read again
-    html_end_tag(name, flags);
+    html_end_tag(name);
   }
 }
 
 // The end tags of "special" elements that the body's rules treat apart;
 // false for the others.
-bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
-  if (name == "body" || name == "html") return true;  // the body goes on
-  if (name == "br") {
+bool HtmlTreeModel::special_end_tag(const TagName& name) {
+  if (name.id == kBody || name.id == kHtml) return true;  // the body goes on
+  if (name.id == kBr) {
     reopen_formatting();  // read as <BR>
     return true;
   }
-  if (flags & (kTableText | kCell) || name == "colgroup") {
-    pop_to(find_in_table_scope(name));
+  if (name.flags & (kTableText | kCell) || name.id == kColgroup) {
+    pop_to(find_in_table_scope(name.id));
     return true;
   }
-  if (name == "template") {
+  if (name.id == kTemplate) {
     for (size_t i = open_.size(); i-- > 0;) {
       if (open_[i].role == Mode::kTemplate) {
         pop_to(i);
@@ -781,7 +794,7 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
     }
     return true;
   }
-  if (name != "form") return false;
+  if (name.id != kForm) return false;
   // The form element alone leaves the open elements: what it holds stays
   // open.
   // The form the pointer names ends, if it is open and in scope; another
@@ -792,7 +805,7 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
     return true;
   // End tags implied first: a P, a list item, an option... above it.
   while (open_.size() > form + 1 && open_.back().ns == Namespace::kHtml &&
-         ends_implied(open_.back().name))
+         kEndsImplied.contains(open_.back().name))
     pop_to(open_.size() - 1);
   open_.erase(open_.begin() + form);
   renumber_modes();
@@ -801,10 +814,10 @@ bool HtmlTreeModel::special_end_tag(std::string_view name, uint16_t flags) {
 
 // An end tag of another name: it closes the innermost element of its name
 // unless a "special" element stands in between.
-void HtmlTreeModel::other_end_tag(std::string_view name) {
+void HtmlTreeModel::other_end_tag(const TagName& name) {
   for (size_t i = open_.size(); i-- > 0;) {
     const Element& e = open_[i];
-    if (e.ns == Namespace::kHtml && e.name == name) return pop_to(i);
+    if (e.ns == Namespace::kHtml && has_name(e, name)) return pop_to(i);
     if (is_special(e)) return;
   }
 }
@@ -813,7 +826,7 @@ void HtmlTreeModel::other_end_tag(std::string_view name) {
 // elements were opened inside it, the innermost of them (the furthest
 // block) stays open with a copy of the formatting element inside it (see
 // adopt()).
-void HtmlTreeModel::formatting_end_tag(std::string_view name) {
+void HtmlTreeModel::formatting_end_tag(ElementName name) {
   if (!open_.empty() && open_.back().ns == Namespace::kHtml &&
       open_.back().name == name && listed(open_.back().id) == formatting_.end())
     return pop_to(open_.size() - 1);
@@ -823,7 +836,7 @@ void HtmlTreeModel::formatting_end_tag(std::string_view name) {
            formatting_[entry - 1].name != name)
       --entry;
     if (entry == 0 || formatting_[entry - 1].id == 0) {
-      if (round == 0) other_end_tag(name);
+      if (round == 0) other_end_tag(known(name));
       return;
     }
     --entry;

@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "render/html_elements.h"
 #include "render/html_scanner.h"
 
 namespace sulvaro {
@@ -62,12 +63,12 @@ class HtmlTreeModel {
   };
 
   // A start tag named `name` (the tag's own name, or the one it is
-  // rewritten to), whose element_flags() are `flags`.  Returns whether it
-  // made an HTML element, whose content the tokenizer then reads as its
-  // kind says (raw text, script data, plain text).
-  bool start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
-  // An end tag named `name`, whose element_flags() are `flags`.
-  void end_tag(std::string_view name, uint16_t flags);
+  // rewritten to), of the element_kind() `kind`.  Returns whether it made
+  // an HTML element, whose content the tokenizer then reads as its kind
+  // says (raw text, script data, plain text).
+  bool start_tag(const HtmlTag& tag, std::string_view name, ElementKind kind);
+  // An end tag named `name`, of the element_kind() `kind`.
+  void end_tag(std::string_view name, ElementKind kind);
   // Text begins, or goes on with a byte that is not a blank (`filled`).
   void text(bool filled);
   // The page's doctype, as written: it sets quirks mode or not.
@@ -80,10 +81,10 @@ class HtmlTreeModel {
   }
   // Whether an INPUT element here (or in front of text, which re-opens
   // them anyway) keeps the tree as it is beyond itself: it would re-open
-  // formatting elements that no text has re-opened yet.  And whether the
-  // start tag `name` would re-open them anyway.
+  // formatting elements that no text has re-opened yet.  And whether a
+  // start tag of the kind `kind` would re-open them anyway.
   bool hidden_field_fits(bool before_text = false) const;
-  bool start_tag_reopens(std::string_view name, uint16_t flags) const;
+  bool start_tag_reopens(ElementKind kind) const;
 
   void reset();
 
@@ -111,9 +112,18 @@ class HtmlTreeModel {
     kTemplate
   };
 
+  // A tag's name: names not known are told apart by their text.
+  struct TagName {
+    std::string_view text;  // in lower case
+    ElementName id;
+    uint16_t flags;  // element_flags()
+  };
+  static TagName known(ElementName id) { return {{}, id, element_flags(id)}; }
+
   struct Element {
-    std::string name;
-    uint16_t flags;  // element_flags() of an HTML element
+    ElementName name;
+    std::string unknown_name;  // the name of an element of no known name
+    uint16_t flags;            // element_flags() of an HTML element
     Namespace ns;
     Integration integration;
     Mode role;  // the insertion mode it sets, kBody for none
@@ -124,41 +134,45 @@ class HtmlTreeModel {
   };
   static constexpr uint32_t kNoMode = UINT32_MAX;
   struct Formatting {
-    std::string name;
+    ElementName name;
     uint32_t id;          // of its element; 0 for a marker
     uint16_t flags;       // element_flags() of its name
     uint64_t attributes;  // attribute_signature() of its tag
   };
 
-  bool html_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
-  bool body_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
-  bool table_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
-  bool select_start_tag(const HtmlTag& tag, std::string_view name, uint16_t flags);
+  bool html_start_tag(const HtmlTag& tag, const TagName& name);
+  bool body_start_tag(const HtmlTag& tag, const TagName& name);
+  bool table_start_tag(const HtmlTag& tag, const TagName& name);
+  bool select_start_tag(const HtmlTag& tag, const TagName& name);
   bool select_in_table(size_t select) const;
-  void foreign_start_tag(const HtmlTag& tag, std::string_view name);
-  void close_implied(std::string_view name);
-  void close_list_item(std::string_view name);
-  void close_p(std::string_view name);
+  void foreign_start_tag(const HtmlTag& tag, const TagName& name);
+  void close_implied(ElementName name);
+  void close_list_item(ElementName name);
+  void close_p(ElementName name);
   // What the body's rules make of a "special" start tag.
   enum class Special { kGoesOn, kElement, kIgnored };
-  Special special_start_tag(std::string_view name);
+  Special special_start_tag(ElementName name);
   void close_open_a();
-  void insert(const HtmlTag& tag, std::string_view name, uint16_t flags);
-  void select_end_tag(std::string_view name, uint16_t flags, size_t select);
-  bool special_end_tag(std::string_view name, uint16_t flags);
+  void insert(const HtmlTag& tag, const TagName& name);
+  void select_end_tag(const TagName& name, size_t select);
+  bool special_end_tag(const TagName& name);
   bool start_form(bool in_table = false);
-  bool html_rules_for_start_tag(std::string_view name) const;
-  void html_end_tag(std::string_view name, uint16_t flags);
-  void foreign_end_tag(std::string_view name, uint16_t flags);
+  bool html_rules_for_start_tag(ElementName name) const;
+  void html_end_tag(const TagName& name);
+  void foreign_end_tag(const TagName& name);
   void leave_foreign_content();
-  void formatting_end_tag(std::string_view name);
+  void formatting_end_tag(ElementName name);
   void adopt(size_t entry, size_t element, size_t furthest);
   std::vector<Formatting>::iterator listed(uint32_t id);
-  void other_end_tag(std::string_view name);
+  void other_end_tag(const TagName& name);
 
-  void push(std::string_view name, uint16_t flags, Namespace ns = Namespace::kHtml,
+  void push(const TagName& name, Namespace ns = Namespace::kHtml,
             Integration integration = Integration::kNone);
-  void push_formatting(std::string_view name, uint16_t flags, uint64_t attributes);
+  void push_formatting(const TagName& name, uint64_t attributes);
+  static bool has_name(const Element& e, const TagName& name) {
+    return e.name == name.id &&
+           (name.id != ElementName::kUnknown || e.unknown_name == name.text);
+  }
   void pop_to(size_t index);  // pops open_[index] and all above it
   void pop_above(size_t index) { pop_to(index + 1); }
   void reopen_formatting();
@@ -166,9 +180,9 @@ class HtmlTreeModel {
   void clear_formatting_to_marker();
 
   Mode mode(size_t* at = nullptr) const;
-  static Mode role_of(std::string_view name, uint16_t flags);
-  size_t find_in_scope(std::string_view name) const;
-  size_t find_in_table_scope(std::string_view name) const;
+  static Mode role_of(ElementName name, uint16_t flags);
+  size_t find_in_scope(ElementName name) const;
+  size_t find_in_table_scope(ElementName name) const;
   enum class TableLevel { kTable, kBody, kRow };
   size_t clear_back_to(TableLevel level);
   // SELECT and TEMPLATE: no FONT element anywhere inside them.

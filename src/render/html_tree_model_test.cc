@@ -19,10 +19,10 @@ class Feeder : public HtmlReceiver {
   }
   bool tag(const HtmlTag& tag, ByteBuffer&) override {
     if (tag.end) {
-      model.end_tag(tag.name, tag.flags);
+      model.end_tag(tag.name, tag.kind);
       return false;
     }
-    return model.start_tag(tag, tag.name, tag.flags);
+    return model.start_tag(tag, tag.name, tag.kind);
   }
   void other(std::string_view, ByteBuffer&) override {}
   bool cdata_allowed() const override { return model.in_foreign_content(); }
