@@ -34,7 +34,7 @@ class Recorder : public HtmlReceiver {
     // (A tag too long to hold went out as other bytes: no raw bytes.)
     require(tag.raw.empty() || tag.raw[0] == '<', "a tag starts with '<'");
     lt_promised_ = false;
-    log += "G" + std::string(tag.end ? "/" : "") + tag.name + "|";
+    log += "G" + std::string(tag.end ? "/" : "") + std::string(tag.name) + "|";
     for (const HtmlTag::Attribute& a : tag.attributes)
       log += std::string(a.name) + "=" + std::string(a.value) + "|";
     bytes += tag.raw;

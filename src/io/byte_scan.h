@@ -52,6 +52,13 @@ constexpr uint64_t has_high_or_zero(uint64_t word) {
   return ((word - kOnes) | word) & kHighBits;
 }
 
+// The high bit of each byte of `word` that is `byte` (at least of the
+// first).
+constexpr uint64_t has_byte(uint64_t word, char byte) {
+  const uint64_t x = word ^ kOnes * static_cast<unsigned char>(byte);
+  return (x - kOnes) & ~x & kHighBits;
+}
+
 // The first byte in [p, end) that `mask` wants, or end, where the bytes
 // from `begin` up to `p` may be read too: fewer than eight bytes left are
 // read as the last word before `end`, not one by one (a loop whose end

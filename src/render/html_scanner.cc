@@ -1,9 +1,11 @@
 #include "render/html_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "io/ascii.h"
+#include "io/byte_scan.h"
 #include "render/html_elements.h"
 
 namespace sulvaro {
@@ -51,15 +53,60 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
     receiver_.text(bytes.substr(pos, end - pos), lt != std::string_view::npos, out);
   pos = end;
   if (lt == std::string_view::npos) return pos;
-  if (const size_t length = plain_tag_length(bytes.substr(pos))) {
+  size_t length;
+  if (send_known_plain_tag(bytes, pos, length, out)) return pos + length;
+  if ((length = plain_tag_length(bytes.substr(pos)))) {
     tag_.end = bytes[pos + 1] == '/';
     spans_.name_end = length - 1;
     send_tag(bytes.substr(pos, length), out);
+    remember_plain_tag(bytes.substr(pos, length));
     return pos + length;
   }
   held_.assign(1, '<');
   state_ = State::kTagOpen;
   return pos + 1;
+}
+
+namespace {
+
+// The slot of a plain tag's bytes among those remembered.
+size_t plain_tag_slot(uint64_t bytes) { return (bytes * 0x9E3779B97F4A7C15u) >> 58; }
+
+}  // namespace
+
+// Sends the tag at `pos` if it is a plain tag remembered, and says so;
+// `length` is then its length.
+bool HtmlScanner::send_known_plain_tag(std::string_view bytes, size_t pos, size_t& length,
+                                       ByteBuffer& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (bytes.size() - pos < 8) return false;
+  const uint64_t word = scan::load<uint64_t>(bytes.data() + pos);
+  const uint64_t gt = scan::has_byte(word, '>');
+  if (gt == 0) return false;
+  length = std::countr_zero(gt) / 8 + 1;
+  const uint64_t key = length == 8 ? word : word & ((uint64_t{1} << 8 * length) - 1);
+  const PlainTag& known = plain_tags_[plain_tag_slot(key)];
+  if (known.bytes != key) return false;
+  tag_.raw = bytes.substr(pos, length);
+  tag_.end = bytes[pos + 1] == '/';
+  tag_.name = std::string_view(known.name, known.name_length);
+  tag_.kind = known.kind;
+  tag_.attributes.clear();
+  tag_.self_closing = false;
+  deliver_tag(out);
+  return true;
+}
+
+// Remembers the plain tag `raw` that was just sent (tag_ still holds it),
+// if it is short enough.
+void HtmlScanner::remember_plain_tag(std::string_view raw) {
+  if (raw.size() > 8 || tag_.name.size() > sizeof(PlainTag::name)) return;
+  const uint64_t key = scan::pack_bytes(raw.data(), raw.size());
+  PlainTag& entry = plain_tags_[plain_tag_slot(key)];
+  entry.bytes = key;
+  entry.kind = tag_.kind;
+  entry.name_length = static_cast<uint8_t>(tag_.name.size());
+  std::copy(tag_.name.begin(), tag_.name.end(), entry.name);
 }
 
 void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
@@ -280,10 +327,12 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
     // Too long to hold: streamed as it comes, its name kept (a name
     // longer than the limit is no element's).
     const size_t name_begin = tag_.end ? 2 : 1;
-    tag_.name.clear();
+    name_.clear();
     if (spans_.name_end > name_begin)
       for (size_t i = name_begin; i < spans_.name_end; ++i)
-        tag_.name += ascii::lower(held_[i]);
+        name_ += ascii::lower(held_[i]);
+    tag_.name = name_;
+    tag_.kind = element_kind(name_);
     flush_held_as_other(out);
     state_ = State::kLongTag;
   }
@@ -382,9 +431,10 @@ bool HtmlScanner::unquoted_value_byte(unsigned char c, size_t at) {
 void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
   tag_.raw = raw;
   const size_t name_begin = tag_.end ? 2 : 1;
-  tag_.name.resize(spans_.name_end - name_begin);
-  for (size_t i = 0; i < tag_.name.size(); ++i)
-    tag_.name[i] = ascii::lower(raw[name_begin + i]);
+  name_.resize(spans_.name_end - name_begin);
+  for (size_t i = 0; i < name_.size(); ++i) name_[i] = ascii::lower(raw[name_begin + i]);
+  tag_.name = name_;
+  tag_.kind = element_kind(name_);
   tag_.attributes.clear();
   for (const TagSpans::Attribute& a : spans_.attributes) {
     const size_t name_end = a.name_end > a.name_begin ? a.name_end : raw.size() - 1;
@@ -403,7 +453,6 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
 
 // Hands tag_ to the receiver and enters what follows it.
 void HtmlScanner::deliver_tag(ByteBuffer& out) {
-  tag_.kind = element_kind(tag_.name);
   const bool html_element = receiver_.tag(tag_, out) && !tag_.end;
   state_ = State::kData;
   if (!html_element) {

@@ -23,6 +23,7 @@
 #ifndef SULVARO_RENDER_HTML_SCANNER_H_
 #define SULVARO_RENDER_HTML_SCANNER_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ struct HtmlTag {
   // From '<' to '>'; empty for a tag too long to hold, whose bytes went
   // out as other bytes (its name and self_closing are still set).
   std::string_view raw;
-  std::string name;           // in lower case, without '/'
+  std::string_view name;      // in lower case, without '/'
   bool end = false;           // an end tag
   bool self_closing = false;  // ends in "/>": <circle r="1"/>, not <a href=x/>
   ElementKind kind;           // element_kind(name)
@@ -164,6 +165,9 @@ class HtmlScanner {
   bool quoted_value_byte(unsigned char c, size_t at);
   bool unquoted_value_byte(unsigned char c, size_t at);
 
+  bool send_known_plain_tag(std::string_view bytes, size_t pos, size_t& length,
+                            ByteBuffer& out);
+  void remember_plain_tag(std::string_view raw);
   size_t start_tag_name(std::string_view bytes, size_t pos, bool end_tag);
   void begin_tag(bool end_tag);
   void send_tag(std::string_view raw, ByteBuffer& out);
@@ -183,6 +187,17 @@ class HtmlScanner {
   std::string script_tail_;
   TagSpans spans_;
   HtmlTag tag_;
+  std::string name_;  // the name of the tag sent, in lower case (tag_.name)
+  // Plain tags of up to eight bytes ("<TD>", "</A>") sent before, by their
+  // bytes: most tags of a page come again, and are then sent with one load
+  // and a compare instead of a scan of their bytes and a lookup.
+  struct PlainTag {
+    uint64_t bytes = 0;  // the tag's bytes, the first the lowest; 0 for none
+    ElementKind kind;
+    uint8_t name_length = 0;
+    char name[6] = {};  // in lower case
+  };
+  std::array<PlainTag, 64> plain_tags_ = {};
   char last_tag_byte_ = 0;    // the last byte taken into a tag
   std::string comment_tail_;  // the last bytes of the comment or CDATA
   std::string doctype_;       // the doctype so far

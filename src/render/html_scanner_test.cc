@@ -19,7 +19,8 @@ class Recorder : public HtmlReceiver {
   bool tag(const HtmlTag& tag, ByteBuffer&) override {
     EXPECT_TRUE(tag.raw.empty() || tag.raw[0] == '<');
     lt_promised = false;
-    std::string shown = (tag.end ? "/" : "") + tag.name + (tag.self_closing ? "/" : "");
+    std::string shown =
+        (tag.end ? "/" : "") + std::string(tag.name) + (tag.self_closing ? "/" : "");
     for (const HtmlTag::Attribute& a : tag.attributes)
       shown += "|" + std::string(a.name) + "=" + std::string(a.value);
     log += "G[" + shown + "]";
