@@ -80,6 +80,13 @@ TEST(HtmlScannerTest, SplitsAsABrowserDoes) {
       {"<script><!-->a</script>b", "G[script]O[<!-->a]G[/script]T[b]"},
       {"<SCRIPT>a</scripts></Script/>b", "G[script]O[a</scripts>]G[/script]T[b]"},
       {"<p id=\"unended", "O[<p id=\"unended]"},
+      // Plain tags that come again are found by their bytes: the same
+      // pieces, their content read as the first time.
+      {"<TD>a<TD>b<td>c</TD><TD >d<TBODY>e<TBODY>f<tbody>g</TBODY></TBODY>h",
+       "G[td]T[a]G[td]T[b]G[td]T[c]G[/td]G[td]T[d]G[tbody]T[e]G[tbody]T[f]G[tbody]T[g]"
+       "G[/tbody]G[/tbody]T[h]"},
+      {"<TITLE>a</TITLE>x<TITLE><p></TITLE>x<TITLE><b>",
+       "G[title]O[a]G[/title]T[x]G[title]O[<p>]G[/title]T[x]G[title]O[<b>]"},
   };
   for (const Case& c : cases) {
     for (size_t piece : {1u, 2u, 3u, 1000u}) {
