@@ -205,27 +205,37 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
   // stand.  Elsewhere runs and the bytes between them go straight through.
   const bool fonts =
       context == Context::kText && model_.place() != HtmlTreeModel::Place::kNone;
+  // Whether a run must look for its FONT element: not while the passage
+  // stays open, unless the script (and so its face) may change.
+  bool find_font = fonts && (scripts_ != nullptr || !passage_open_);
+  RunConverter& runs = *runs_;  // (the script changes only between calls)
   while (p != end) {
     if (is_iscii(*p)) {
       const FoundRun run = RunConverter::find_run(p, end);
       p += run.bytes.size();
-      // (Following scripts, the script may have changed its face.)
-      if (fonts && (!passage_open_ || scripts_ != nullptr)) open_passage(out);
-      if (p != end || run_ends) {
-        runs_->append(run, out);  // whole
-      } else {
+      if (find_font) {
+        open_passage(out);
+        find_font = scripts_ != nullptr || !passage_open_;
+      }
+      if (p == end && !run_ends) {
         run_.add(run.bytes, out);  // it may go on in the next call
         run_context_ = context;
+        break;
       }
+      runs.append(run, out);  // whole
+      // Most often a blank and another word follow.
+      if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
+        out.push_back(*p++);
     } else if (end - p >= 2 && is_iscii(p[1]) &&
                (!passage_open_ || static_cast<unsigned char>(*p) <= 0x20)) {
-      out.push_back(*p++);  // most often, a blank between two words
+      out.push_back(*p++);  // a blank between two words, or a byte before a word
     } else {
       const char* stop = scan::find_high(p, end);
       const std::string_view ascii(p, stop - p);
       p = stop;
       if (passage_open_) {
         write_text(ascii, out);  // it may close the passage
+        find_font = fonts && (scripts_ != nullptr || !passage_open_);
       } else {
         out.append(ascii);
       }
