@@ -70,5 +70,70 @@ TEST(TagDetectorsTest, Submit) {
   }
 }
 
+// scan_tags() against the rule it follows, read from its header, on runs
+// of bytes that tags and SUBMIT are made of, at every length and place.
+TEST(TagDetectorsTest, FollowsTheRuleOnRandomRuns) {
+  struct Pattern {
+    Tag tag;
+    std::string_view standard, i_prefixed;
+  };
+  const Pattern patterns[] = {
+      {Tag::kDocumentStart, "<HTML>", "<IHTML>"},
+      {Tag::kDocumentEnd, "</HTML>", "</IHTML>"},
+      {Tag::kHeadStart, "<HEAD>", ""},
+      {Tag::kHeadEnd, "</HEAD>", ""},
+      {Tag::kBodyStart, "<BODY>", ""},
+      {Tag::kBodyEnd, "</BODY>", ""},
+      {Tag::kBase, "<BASE", "<IBASE"},
+      {Tag::kFormStart, "<FORM", ""},
+  };
+  auto matches_at = [](std::string_view run, size_t at, std::string_view pattern) {
+    if (pattern.empty() || run.size() - at < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      const char c = run[at + i], p = pattern[i];
+      if (p >= 'A' && p <= 'Z' ? (c | 0x20) != (p | 0x20) : c != p) return false;
+    }
+    return true;
+  };
+  const std::string_view alphabet = "<</hHbBfFiIsSuUtmlaeodyrxBMT>\x0f\x13 ";
+  uint32_t seed = 12345;
+  auto random = [&seed](size_t below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string run;
+    const size_t length = random(40);
+    while (run.size() < length) {
+      // Whole patterns now and then, so that tags are found too.
+      if (random(6) == 0) {
+        const Pattern& p = patterns[random(std::size(patterns))];
+        run += random(2) ? p.standard : std::string_view("SUBMIT");
+      } else {
+        run += alphabet[random(alphabet.size())];
+      }
+    }
+    TagScan expected;
+    for (size_t at = 0; at < run.size(); ++at) {
+      for (const Pattern& p : patterns) {
+        uint32_t& position = expected.positions[static_cast<size_t>(p.tag)];
+        if (position != TagScan::kNone) continue;
+        if (matches_at(run, at, p.standard)) {
+          position = static_cast<uint32_t>(at);
+        } else if (matches_at(run, at, p.i_prefixed)) {
+          position = static_cast<uint32_t>(at);
+          expected.i_prefixed |= 1u << static_cast<size_t>(p.tag);
+        }
+      }
+      expected.submit = expected.submit || matches_at(run, at, "SUBMIT");
+    }
+    const TagScan got = scan_tags(run);
+    for (size_t t = 0; t < static_cast<size_t>(Tag::kCount); ++t)
+      EXPECT_EQ(got.positions[t], expected.positions[t]) << run << " tag " << t;
+    EXPECT_EQ(got.i_prefixed, expected.i_prefixed) << run;
+    EXPECT_EQ(got.submit, expected.submit) << run;
+  }
+}
+
 }  // namespace
 }  // namespace sulvaro
