@@ -290,7 +290,7 @@ void HtmlTreeModel::push_formatting(const TagName& name, uint64_t attributes) {
   } else if (formatting_.size() >= kMaxFormattingElements) {
     formatting_.erase(formatting_.begin());
   }
-  formatting_.push_back({name.id, open_.back().id, name.flags, attributes});
+  formatting_.push_back({name.id, open_.back().id, attributes});
 }
 
 void HtmlTreeModel::pop_to(size_t index) {
@@ -320,7 +320,7 @@ void HtmlTreeModel::reopen_formatting() {
          index_of(formatting_[i - 1].id) == kNotFound)
     --i;
   for (; i < formatting_.size(); ++i) {
-    push({{}, formatting_[i].name, formatting_[i].flags});
+    push(known(formatting_[i].name));
     if (lost_ != 0) return;
     formatting_[i].id = open_.back().id;
   }
@@ -507,7 +507,7 @@ void HtmlTreeModel::insert(const HtmlTag& tag, const TagName& name) {
     push(name);
   } else if (!(name.flags & kVoid)) {
     push(name);
-    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0, 0});
+    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0});
   }
 }
 
@@ -633,7 +633,7 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, const TagName& name) {
       name.id == kThead || name.id == kTfoot) {
     clear_back_to(TableLevel::kTable);
     push(name);
-    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0, 0});
+    if (name.flags & kMarker) formatting_.push_back({kUnknown, 0, 0});
     return true;
   }
   if (name.id == kCol) {
@@ -649,7 +649,7 @@ bool HtmlTreeModel::table_start_tag(const HtmlTag& tag, const TagName& name) {
     if (around == kTable) push(known(kTbody));  // implied
     if (cell && around != kTr && around != kUnknown) push(known(kTr));
     push(name);
-    if (cell) formatting_.push_back({kUnknown, 0, 0, 0});
+    if (cell) formatting_.push_back({kUnknown, 0, 0});
     return true;
   }
   if (name.id == kTable) {

@@ -136,7 +136,6 @@ class HtmlTreeModel {
   struct Formatting {
     ElementName name;
     uint32_t id;          // of its element; 0 for a marker
-    uint16_t flags;       // element_flags() of its name
     uint64_t attributes;  // attribute_signature() of its tag
   };
 
