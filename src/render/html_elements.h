@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace sulvaro {
@@ -176,11 +177,15 @@ enum class ElementName : uint8_t {
 #undef SULVARO_ELEMENT_NAME
 };
 
+// The flags of each ElementName, in its order.
+inline constexpr uint16_t kElementFlags[] = {0,  // kUnknown
+#define SULVARO_ELEMENT_FLAGS(identifier, name, flags) flags,
+                                             SULVARO_HTML_ELEMENTS(SULVARO_ELEMENT_FLAGS)
+#undef SULVARO_ELEMENT_FLAGS
+};
+
 // How many ElementNames there are, kUnknown too.
-inline constexpr size_t kElementNames = 1
-#define SULVARO_ELEMENT_COUNT(identifier, name, flags) +1
-    SULVARO_HTML_ELEMENTS(SULVARO_ELEMENT_COUNT);
-#undef SULVARO_ELEMENT_COUNT
+inline constexpr size_t kElementNames = std::size(kElementFlags);
 
 struct ElementKind {
   ElementName name = ElementName::kUnknown;
@@ -202,12 +207,7 @@ inline uint16_t element_flags(std::string_view name) { return element_kind(name)
 // The flags of a known name.
 //   element_flags(ElementName::kTbody) == element_flags("tbody")
 constexpr uint16_t element_flags(ElementName name) {
-  constexpr uint16_t kFlags[] = {0,  // kUnknown
-#define SULVARO_ELEMENT_FLAGS(identifier, name, flags) flags,
-                                 SULVARO_HTML_ELEMENTS(SULVARO_ELEMENT_FLAGS)
-#undef SULVARO_ELEMENT_FLAGS
-  };
-  return kFlags[static_cast<size_t>(name)];
+  return kElementFlags[static_cast<size_t>(name)];
 }
 
 }  // namespace sulvaro

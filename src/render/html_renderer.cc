@@ -210,37 +210,47 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
   bool find_font = fonts && (scripts_ != nullptr || !passage_open_);
   RunConverter& runs = *runs_;  // (the script changes only between calls)
   while (p != end) {
-    if (is_iscii(*p)) {
-      const FoundRun run = RunConverter::find_run(p, end);
-      p += run.bytes.size();
-      if (find_font) {
-        open_passage(out);
-        find_font = scripts_ != nullptr || !passage_open_;
-      }
-      if (p == end && !run_ends) {
-        run_.add(run.bytes, out);  // it may go on in the next call
-        run_context_ = context;
-        break;
-      }
-      runs.append(run, out);  // whole
-      // Most often a blank and another word follow.
-      if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
-        out.push_back(*p++);
-    } else if (end - p >= 2 && is_iscii(p[1]) &&
-               (!passage_open_ || static_cast<unsigned char>(*p) <= 0x20)) {
-      out.push_back(*p++);  // a blank between two words, or a byte before a word
-    } else {
-      const char* stop = scan::find_high(p, end);
-      const std::string_view ascii(p, stop - p);
-      p = stop;
-      if (passage_open_) {
-        write_text(ascii, out);  // it may close the passage
-        find_font = fonts && (scripts_ != nullptr || !passage_open_);
-      } else {
-        out.append(ascii);
-      }
+    if (!is_iscii(*p)) {
+      p = write_between_runs(p, end, out);
+      find_font = fonts && (scripts_ != nullptr || !passage_open_);
+      continue;
     }
+    const FoundRun run = RunConverter::find_run(p, end);
+    p += run.bytes.size();
+    if (find_font) {
+      open_passage(out);
+      find_font = scripts_ != nullptr || !passage_open_;
+    }
+    if (p == end && !run_ends) {
+      run_.add(run.bytes, out);  // it may go on in the next call
+      run_context_ = context;
+      break;
+    }
+    runs.append(run, out);  // whole
+    // Most often a blank and another word follow.
+    if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
+      out.push_back(*p++);
   }
+}
+
+// Writes the bytes from `p` (not ISCII) up to the next ISCII byte or
+// `end`, and returns where it stopped: a blank or other byte in front of
+// a word, or text, which may close the passage.
+const char* HtmlRenderer::write_between_runs(const char* p, const char* end,
+                                             ByteBuffer& out) {
+  if (end - p >= 2 && is_iscii(p[1]) &&
+      (!passage_open_ || static_cast<unsigned char>(*p) <= 0x20)) {
+    out.push_back(*p);
+    return p + 1;
+  }
+  const char* stop = scan::find_high(p, end);
+  const std::string_view ascii(p, stop - p);
+  if (passage_open_) {
+    write_text(ascii, out);
+  } else {
+    out.append(ascii);
+  }
+  return stop;
 }
 
 // Writes text between ISCII runs: blanks, line ends and listed punctuation

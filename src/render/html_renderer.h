@@ -115,6 +115,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void close_passage(ByteBuffer& out);
   void add_hidden_field(ByteBuffer& out);
   void write_converted(std::string_view bytes, ByteBuffer& out);
+  const char* write_between_runs(const char* p, const char* end, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
 
   ScriptSwitch* const scripts_ = nullptr;  // when following the page's scripts
