@@ -192,26 +192,19 @@ class RunConverter {
   }
   void append_syllables(std::string_view run, ByteBuffer& out);
 
+  // For a run of 8 to kLongestRun bytes: three words that cover it, the
+  // ones long_run_index() reads, compared with no branch on its length.
   static bool holds(const RunSlot& slot, std::string_view run) {
-    return slot.run_length == run.size() && equal_short(slot.run, run.data(), run.size());
-  }
-
-  // Whether the `n` bytes (at most 32) at `a` and `b` are equal, compared
-  // with loads of fixed sizes, which overlap.
-  static bool equal_short(const char* a, const char* b, size_t n) {
-    assert(n <= 32);
+    static_assert(kLongestRun <= 24);
+    assert(run.size() >= 8 && run.size() <= kLongestRun);
     using scan::load;
-    auto same = [&](size_t at, auto word) {
-      return load<decltype(word)>(a + at) == load<decltype(word)>(b + at);
-    };
-    if (n >= 16)
-      return same(0, uint64_t{}) && same(8, uint64_t{}) && same(n - 16, uint64_t{}) &&
-             same(n - 8, uint64_t{});
-    if (n >= 8) return same(0, uint64_t{}) && same(n - 8, uint64_t{});
-    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
-    for (size_t i = 0; i < n; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
+    const char* a = slot.run;
+    const char* b = run.data();
+    const size_t middle = (run.size() - 8) / 2, last = run.size() - 8;
+    const uint64_t differ = (load<uint64_t>(a) ^ load<uint64_t>(b)) |
+                            (load<uint64_t>(a + middle) ^ load<uint64_t>(b + middle)) |
+                            (load<uint64_t>(a + last) ^ load<uint64_t>(b + last));
+    return slot.run_length == run.size() && differ == 0;
   }
 
   const GlyphTable& table_;
