@@ -206,20 +206,24 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
   const bool fonts =
       context == Context::kText && model_.place() != HtmlTreeModel::Place::kNone;
   // Whether a run must look for its FONT element: not while the passage
-  // stays open, unless the script (and so its face) may change.
-  bool find_font = fonts && (scripts_ != nullptr || !passage_open_);
+  // stays open, unless the script (and so its face) may change.  Kept in
+  // a local, asked again only where the passage may have changed.
+  const auto font_wanted = [&] {
+    return fonts && (scripts_ != nullptr || !passage_open_);
+  };
+  bool find_font = font_wanted();
   RunConverter& runs = *runs_;  // (the script changes only between calls)
   while (p != end) {
     if (!is_iscii(*p)) {
       p = write_between_runs(p, end, out);
-      find_font = fonts && (scripts_ != nullptr || !passage_open_);
+      find_font = font_wanted();
       continue;
     }
     const FoundRun run = RunConverter::find_run(p, end);
     p += run.bytes.size();
     if (find_font) {
       open_passage(out);
-      find_font = scripts_ != nullptr || !passage_open_;
+      find_font = font_wanted();
     }
     if (p == end && !run_ends) {
       run_.add(run.bytes, out);  // it may go on in the next call
