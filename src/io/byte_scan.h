@@ -121,6 +121,12 @@ inline const char* find_high(const char* p, const char* end) {
   return find_first(p, end, has_high);
 }
 
+// The first byte from 0x80 up or `byte` in [p, end), or end.
+inline const char* find_high_or(const char* p, const char* end, char byte) {
+  return find_first(
+      p, end, [byte](uint64_t word) { return has_high(word) | has_byte(word, byte); });
+}
+
 // The first byte below 0x80 in [p, end), or end.
 inline const char* find_low(const char* p, const char* end) {
   return find_first(p, end, [](uint64_t word) { return ~word & kHighBits; });

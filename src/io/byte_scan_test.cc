@@ -13,10 +13,13 @@ namespace {
 TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
   struct Case {
     char byte;
-    bool high, high_or_zero;
+    bool high, high_or_zero, high_or_lt;
   } cases[] = {
-      {'\0', false, true},  {'\x01', false, false}, {'\x7f', false, false},
-      {'\x80', true, true}, {'\x81', true, true},   {'\xff', true, true},
+      {'\0', false, true, false},    {'\x01', false, false, false},
+      {'\x7f', false, false, false}, {'<', false, false, true},
+      {';', false, false, false},    {'=', false, false, false},
+      {'\x80', true, true, true},    {'\x81', true, true, true},
+      {'\xbc', true, true, true},    {'\xff', true, true, true},
   };
   for (const Case& c : cases) {
     for (size_t at = 0; at < 40; ++at) {
@@ -34,6 +37,8 @@ TEST(ByteScanTest, FindsTheFirstByteOfItsKind) {
       EXPECT_EQ(found(find_byte(begin, end, c.byte)), at) << int(c.byte) << " at " << at;
       EXPECT_EQ(found(find_byte(begin, begin + at, c.byte)), at);
       EXPECT_EQ(found(find_first(begin, end, has_high_or_zero)), expected_high_or_zero)
+          << int(c.byte) << " at " << at;
+      EXPECT_EQ(found(find_high_or(begin, end, '<')), c.high_or_lt ? at : at + 1)
           << int(c.byte) << " at " << at;
     }
   }

@@ -125,11 +125,17 @@ void HtmlRenderer::finish(ByteBuffer& out) {
 }
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
-void HtmlRenderer::write_converted(std::string_view bytes, ByteBuffer& out) {
-  if (!scan::any_high(bytes.data(), bytes.size())) {  // as most tags
+// Inlined into tag(): most tags hold no ISCII byte.
+[[gnu::always_inline]] inline void HtmlRenderer::write_converted(std::string_view bytes,
+                                                                 ByteBuffer& out) {
+  if (scan::any_high(bytes.data(), bytes.size())) {
+    write_converted_runs(bytes, out);
+  } else {
     out.append(bytes);
-    return;
   }
+}
+
+void HtmlRenderer::write_converted_runs(std::string_view bytes, ByteBuffer& out) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   while (p != end) {
@@ -194,13 +200,15 @@ bool HtmlRenderer::continue_run(const char*& p, const char* end, Context context
 }
 
 // Converts text or other bytes: ISCII runs, which may go on in the next
-// call unless `run_ends`, and the bytes between them.
-void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_ends,
-                           ByteBuffer& out) {
+// call unless `run_ends`, and the bytes between them.  Returns where it
+// stopped: at the end, or with `kToTag` at the first '<'.
+template <bool kToTag>
+const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool run_ends,
+                                  ByteBuffer& out) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
   if (run_context_ != Context::kNone && !continue_run(p, end, context, run_ends, out))
-    return;
+    return end;
   // Whether FONT elements may open or close here: in text, where one may
   // stand.  Elsewhere runs and the bytes between them go straight through.
   const bool fonts =
@@ -215,7 +223,8 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
   RunConverter& runs = *runs_;  // (the script changes only between calls)
   while (p != end) {
     if (!is_iscii(*p)) {
-      p = write_between_runs(p, end, out);
+      if (kToTag && *p == '<') break;
+      p = write_between_runs<kToTag>(p, end, out);
       find_font = font_wanted();
       continue;
     }
@@ -235,11 +244,14 @@ void HtmlRenderer::convert(std::string_view bytes, Context context, bool run_end
     if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
       out.push_back(*p++);
   }
+  return p;
 }
 
 // Writes the bytes from `p` (not ISCII) up to the next ISCII byte or
 // `end`, and returns where it stopped: a blank or other byte in front of
-// a word, or text, which may close the passage.
+// a word, or text, which may close the passage; with `kToTag`, also at
+// the first '<'.
+template <bool kToTag>
 const char* HtmlRenderer::write_between_runs(const char* p, const char* end,
                                              ByteBuffer& out) {
   if (end - p >= 2 && is_iscii(p[1]) &&
@@ -247,7 +259,7 @@ const char* HtmlRenderer::write_between_runs(const char* p, const char* end,
     out.push_back(*p);
     return p + 1;
   }
-  const char* stop = scan::find_high(p, end);
+  const char* stop = kToTag ? scan::find_high_or(p, end, '<') : scan::find_high(p, end);
   const std::string_view ascii(p, stop - p);
   if (passage_open_) {
     write_text(ascii, out);
@@ -274,11 +286,14 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
 // The start of text after a tag or other bytes: the model learns of it, a
 // waiting hidden field goes in front of it, and blanks straight inside a
 // table are held until the text shows whether a FONT element must begin
-// before them.  Returns the rest of `bytes`.
-std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& out) {
+// before them.  Returns the rest of `bytes`; the text is filled (chunk_
+// is kGoing) when a byte other than a blank begins it, and with
+// `to_tag` other than '<'.
+std::string_view HtmlRenderer::begin_text(std::string_view bytes, bool to_tag,
+                                          ByteBuffer& out) {
   size_t blanks = 0;
   while (blanks < bytes.size() && is_table_blank(bytes[blanks])) ++blanks;
-  const bool filled = blanks < bytes.size();
+  const bool filled = blanks < bytes.size() && !(to_tag && bytes[blanks] == '<');
   if (chunk_ == Chunk::kNew) {
     if (field_pending_ && model_.hidden_field_fits(true)) add_hidden_field(out);
     if (!filled) model_.text(false);  // (else once, below)
@@ -292,7 +307,7 @@ std::string_view HtmlRenderer::begin_text(std::string_view bytes, ByteBuffer& ou
     end_text(out);  // a page may hold more blanks than kBlankLimit: no more held
     out.append(lead);
   }
-  if (!filled) return {};
+  if (!filled) return bytes.substr(blanks);
   chunk_ = Chunk::kGoing;
   model_.text(true);
   if (!held_blanks_.empty()) {
@@ -311,16 +326,29 @@ void HtmlRenderer::end_text(ByteBuffer& out) {
 
 void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out) {
   if (chunk_ != Chunk::kGoing) {
-    bytes = begin_text(bytes, out);
-    if (bytes.empty()) return;
+    bytes = begin_text(bytes, false, out);
+    if (chunk_ != Chunk::kGoing) return;
   }
-  convert(bytes, Context::kText, lt_follows, out);
+  convert<false>(bytes, Context::kText, lt_follows, out);
+}
+
+// Text up to the next '<', found while the text is converted: no search
+// of its own goes over the text first.  A run that reaches the end of
+// `bytes` may go on in the next call; one that stops at a '<' ends there.
+size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
+  if (bytes.front() == '<') return 0;
+  std::string_view rest = bytes;
+  if (chunk_ != Chunk::kGoing) {
+    rest = begin_text(bytes, true, out);
+    if (chunk_ != Chunk::kGoing) return bytes.size() - rest.size();
+  }
+  return convert<true>(rest, Context::kText, false, out) - bytes.data();
 }
 
 void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
   if (run_context_ == Context::kText) end_run(out);
   leave_text(out);
-  convert(bytes, Context::kOther, false, out);
+  convert<false>(bytes, Context::kOther, false, out);
 }
 
 // Before a tag or other bytes: the passage closes, held blanks go out, and

@@ -91,6 +91,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   static constexpr size_t kBlankLimit = 64 * 1024;
 
   void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
+  size_t text_to_tag(std::string_view bytes, ByteBuffer& out) override;
   bool tag(const HtmlTag& tag, ByteBuffer& out) override;
   void other(std::string_view bytes, ByteBuffer& out) override;
   bool cdata_allowed() const override { return model_.in_foreign_content(); }
@@ -104,10 +105,12 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void use_current_script(ScriptSwitch& scripts);
   const std::string* wanted_passage_font();
   void scan(std::string_view bytes, ByteBuffer& out);
-  std::string_view begin_text(std::string_view bytes, ByteBuffer& out);
+  std::string_view begin_text(std::string_view bytes, bool to_tag, ByteBuffer& out);
   void end_text(ByteBuffer& out);
   void leave_text(ByteBuffer& out);
-  void convert(std::string_view bytes, Context context, bool run_ends, ByteBuffer& out);
+  template <bool kToTag>
+  const char* convert(std::string_view bytes, Context context, bool run_ends,
+                      ByteBuffer& out);
   bool continue_run(const char*& p, const char* end, Context context, bool run_ends,
                     ByteBuffer& out);
   void open_passage(ByteBuffer& out);
@@ -115,6 +118,8 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void close_passage(ByteBuffer& out);
   void add_hidden_field(ByteBuffer& out);
   void write_converted(std::string_view bytes, ByteBuffer& out);
+  void write_converted_runs(std::string_view bytes, ByteBuffer& out);
+  template <bool kToTag>
   const char* write_between_runs(const char* p, const char* end, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "io/ascii.h"
@@ -47,12 +48,9 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
 // Inlined into feed(): most of a page is text and plain tags.
 [[gnu::always_inline]] inline size_t HtmlScanner::data(std::string_view bytes, size_t pos,
                                                        ByteBuffer& out) {
-  const size_t lt = find(bytes, pos, '<');
-  const size_t end = lt == std::string_view::npos ? bytes.size() : lt;
-  if (end > pos)
-    receiver_.text(bytes.substr(pos, end - pos), lt != std::string_view::npos, out);
-  pos = end;
-  if (lt == std::string_view::npos) return pos;
+  pos += receiver_.text_to_tag(bytes.substr(pos), out);
+  if (pos == bytes.size()) return pos;
+  assert(bytes[pos] == '<');
   size_t length;
   if (send_known_plain_tag(bytes, pos, length, out)) return pos + length;
   if ((length = plain_tag_length(bytes.substr(pos)))) {
