@@ -1,6 +1,7 @@
 #include "render/html_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "io/ascii.h"
@@ -159,12 +160,12 @@ void HtmlRenderer::close_passage(ByteBuffer& out) {
 }
 
 // The FONT start tag that ISCII text of the current script wants around
-// it: the face of its script.
-const std::string* HtmlRenderer::wanted_passage_font() {
-  if (scripts_ == nullptr || !scripts_->switched()) return &font_start_;
-  const std::string& face = scripts_->config().indian_face;
+// it, following the page's `scripts`: the face of its script.
+const std::string* HtmlRenderer::script_passage_font(const ScriptSwitch& scripts) {
+  if (!scripts.switched()) return &font_start_;
+  const std::string& face = scripts.config().indian_face;
   if (face == config_->indian_face) return &font_start_;
-  std::string& start = script_font_starts_[scripts_->script().number];
+  std::string& start = script_font_starts_[scripts.script().number];
   if (start.empty()) start = font_start_tag(escape_html(face));
   return &start;
 }
@@ -172,7 +173,8 @@ const std::string* HtmlRenderer::wanted_passage_font() {
 // In front of an ISCII run of text: a FONT element of its script's face,
 // where one may stand.
 void HtmlRenderer::open_passage(ByteBuffer& out) {
-  const std::string* wanted = wanted_passage_font();
+  const std::string* wanted =
+      scripts_ == nullptr ? &font_start_ : script_passage_font(*scripts_);
   if (passage_open_ && wanted != passage_start_ && *wanted != *passage_start_)
     close_passage(out);
   if (!passage_open_ && model_.place() != HtmlTreeModel::Place::kNone) {
@@ -289,8 +291,8 @@ void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
 // before them.  Returns the rest of `bytes`; the text is filled (chunk_
 // is kGoing) when a byte other than a blank begins it, and with
 // `to_tag` other than '<'.
-std::string_view HtmlRenderer::begin_text(std::string_view bytes, bool to_tag,
-                                          ByteBuffer& out) {
+std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_tag,
+                                              ByteBuffer& out) {
   size_t blanks = 0;
   while (blanks < bytes.size() && is_table_blank(bytes[blanks])) ++blanks;
   const bool filled = blanks < bytes.size() && !(to_tag && bytes[blanks] == '<');
@@ -315,6 +317,20 @@ std::string_view HtmlRenderer::begin_text(std::string_view bytes, bool to_tag,
     end_text(out);
   }
   return bytes.substr(blanks);
+}
+
+// begin_any_text(), inlined for most text: it begins with a byte that is
+// not a blank, after a tag, with no hidden field waiting (and no blanks
+// held: the tag wrote them).
+[[gnu::always_inline]] inline std::string_view HtmlRenderer::begin_text(
+    std::string_view bytes, bool to_tag, ByteBuffer& out) {
+  if (chunk_ != Chunk::kNew || field_pending_ || is_table_blank(bytes.front()) ||
+      (to_tag && bytes.front() == '<'))
+    return begin_any_text(bytes, to_tag, out);
+  assert(held_blanks_.empty());
+  chunk_ = Chunk::kGoing;
+  model_.text(true);
+  return bytes;
 }
 
 // Writes the blanks held, if any.

@@ -103,9 +103,10 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void skip_codes(std::string_view bytes, ByteBuffer& out);
   void follow_scripts(ScriptSwitch& scripts, std::string_view bytes, ByteBuffer& out);
   void use_current_script(ScriptSwitch& scripts);
-  const std::string* wanted_passage_font();
+  const std::string* script_passage_font(const ScriptSwitch& scripts);
   void scan(std::string_view bytes, ByteBuffer& out);
   std::string_view begin_text(std::string_view bytes, bool to_tag, ByteBuffer& out);
+  std::string_view begin_any_text(std::string_view bytes, bool to_tag, ByteBuffer& out);
   void end_text(ByteBuffer& out);
   void leave_text(ByteBuffer& out);
   template <bool kToTag>
