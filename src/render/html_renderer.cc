@@ -352,6 +352,7 @@ void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out
 // of its own goes over the text first.  A run that reaches the end of
 // `bytes` may go on in the next call; one that stops at a '<' ends there.
 size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
+  assert(!bytes.empty());
   if (bytes.front() == '<') return 0;
   std::string_view rest = bytes;
   if (chunk_ != Chunk::kGoing) {
