@@ -324,8 +324,7 @@ std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_ta
 // held: the tag wrote them).
 [[gnu::always_inline]] inline std::string_view HtmlRenderer::begin_text(
     std::string_view bytes, bool to_tag, ByteBuffer& out) {
-  if (chunk_ != Chunk::kNew || field_pending_ || is_table_blank(bytes.front()) ||
-      (to_tag && bytes.front() == '<'))
+  if (chunk_ != Chunk::kNew || field_pending_ || is_table_blank(bytes.front()))
     return begin_any_text(bytes, to_tag, out);
   assert(held_blanks_.empty());
   chunk_ = Chunk::kGoing;
@@ -352,8 +351,7 @@ void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out
 // of its own goes over the text first.  A run that reaches the end of
 // `bytes` may go on in the next call; one that stops at a '<' ends there.
 size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
-  assert(!bytes.empty());
-  if (bytes.front() == '<') return 0;
+  assert(!bytes.empty() && bytes.front() != '<');
   std::string_view rest = bytes;
   if (chunk_ != Chunk::kGoing) {
     rest = begin_text(bytes, true, out);

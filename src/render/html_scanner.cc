@@ -48,8 +48,10 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
 // Inlined into feed(): most of a page is text and plain tags.
 [[gnu::always_inline]] inline size_t HtmlScanner::data(std::string_view bytes, size_t pos,
                                                        ByteBuffer& out) {
-  pos += receiver_.text_to_tag(bytes.substr(pos), out);
-  if (pos == bytes.size()) return pos;
+  if (bytes[pos] != '<') {  // (no text between two tags)
+    pos += receiver_.text_to_tag(bytes.substr(pos), out);
+    if (pos == bytes.size()) return pos;
+  }
   assert(bytes[pos] == '<');
   size_t length;
   if (send_known_plain_tag(bytes, pos, length, out)) return pos + length;

@@ -61,14 +61,14 @@ class HtmlReceiver {
   // `lt_follows`: the byte after `bytes` is a '<', so that an ISCII run
   // at their end ends there; else more text may follow.
   virtual void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) = 0;
-  // The text at the start of `bytes` (never empty), up to their first '<'
-  // or their end: handed on as text() does; returns its length.  A receiver that reads
-  // the text byte by byte anyway may find the '<' as it goes, instead of
-  // in a search of its own.
+  // The text at the start of `bytes` (which begin with a byte other than
+  // '<'), up to their first '<' or their end: handed on as text() does;
+  // returns its length.  A receiver that reads the text byte by byte
+  // anyway may find the '<' as it goes, instead of in a search of its own.
   virtual size_t text_to_tag(std::string_view bytes, ByteBuffer& out) {
     const size_t lt = bytes.find('<');
     const size_t length = lt == std::string_view::npos ? bytes.size() : lt;
-    if (length != 0) text(bytes.substr(0, length), lt != std::string_view::npos, out);
+    text(bytes.substr(0, length), lt != std::string_view::npos, out);
     return length;
   }
   // Returns whether a start tag made an HTML element, whose content the
