@@ -350,6 +350,7 @@ void HtmlTreeModel::text(bool filled) {
 bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view text,
                               ElementKind kind) {
   const TagName name = {text, kind.name, kind.flags};
+  if (opens_block(tag, name)) return true;
   started_ = true;
   if (frameset_) return name.id == kNoframes;
   // (Kept until text comes: a hidden field waits there either way.)
@@ -385,6 +386,50 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view text,
   const bool html = html_start_tag(tag, name);
   update_place();
   return html;
+}
+
+// Most tags of a page are the start and end tags of paragraphs, divisions,
+// lists, headings and table parts, in the body: these take a short way
+// there, the one that the full rules below take.  The body's rules read
+// a tag where the body began and no NOSCRIPT of the head, frameset page,
+// page nested too deep or foreign content changes them.
+bool HtmlTreeModel::in_body_content() const {
+  return body_started_ && !head_noscript_ && !frameset_ && lost_ == 0 &&
+         !in_foreign_content();
+}
+
+// A start tag that closes an open P and opens its element (P, DIV, UL, the
+// headings, TABLE...), in the body, a cell or a caption: as
+// body_start_tag() takes it.  Returns whether it took the tag.
+bool HtmlTreeModel::opens_block(const HtmlTag& tag, const TagName& name) {
+  // (A FORM sets the form element pointer; PRE and LISTING drop a line end.)
+  if ((name.flags & (kClosesP | kNoReopen)) != (kClosesP | kNoReopen) ||
+      name.id == kForm || name.id == kPre || name.id == kListing || !in_body_content())
+    return false;
+  const Mode m = mode();
+  if (m != Mode::kBody && m != Mode::kCell && m != Mode::kCaption) return false;
+  started_ = true;
+  if (frameset_ok_ && kEndsFramesetOk.contains(name.id)) frameset_ok_ = false;
+  close_implied(name.id);
+  insert(tag, name);
+  update_place();
+  return true;
+}
+
+// An end tag that closes its element in its scope (P, DIV, UL, the
+// headings) or table scope (TD, TR, TABLE...), outside a SELECT and a
+// column group: as html_end_tag() takes it.  Returns whether it took the
+// tag.
+bool HtmlTreeModel::closes_in_scope(const TagName& name) {
+  if (!(name.flags & (kScopeEnd | kTableText | kCell)) || (name.flags & kFormatting) ||
+      name.id == kForm || !in_body_content())
+    return false;
+  const Mode m = mode();
+  if (m == Mode::kSelect || m == Mode::kColumnGroup) return false;
+  started_ = true;
+  pop_to(name.flags & kScopeEnd ? find_in_scope(name.id) : find_in_table_scope(name.id));
+  update_place();
+  return true;
 }
 
 bool HtmlTreeModel::html_rules_for_start_tag(ElementName name) const {
@@ -696,6 +741,7 @@ bool HtmlTreeModel::select_start_tag(const HtmlTag& tag, const TagName& name) {
 
 void HtmlTreeModel::end_tag(std::string_view text, ElementKind kind) {
   const TagName name = {text, kind.name, kind.flags};
+  if (closes_in_scope(name)) return;
   started_ = true;
   if (!body_started_) {
     // (In a NOSCRIPT of the head, </HEAD> is ignored.)

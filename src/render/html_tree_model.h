@@ -139,6 +139,9 @@ class HtmlTreeModel {
     uint64_t attributes;  // attribute_signature() of its tag
   };
 
+  bool in_body_content() const;
+  bool opens_block(const HtmlTag& tag, const TagName& name);
+  bool closes_in_scope(const TagName& name);
   bool html_start_tag(const HtmlTag& tag, const TagName& name);
   bool body_start_tag(const HtmlTag& tag, const TagName& name);
   bool table_start_tag(const HtmlTag& tag, const TagName& name);
