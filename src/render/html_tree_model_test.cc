@@ -65,6 +65,8 @@ TEST(HtmlTreeModelTest, KnowsWhereTextGoes) {
       {"<select><b><style>", Place::kNone},  // ignored there
       {"<select></select>", Place::kBody},
       {"<table><td><select><td>", Place::kBody},  // a cell ends the SELECT
+      {"<p><select></p>", Place::kNone},          // the SELECT's rules take it
+      {"<table><colgroup></p>", Place::kTable},   // the column group ends first
       {"<option>", Place::kBody},                 // outside a SELECT: as any
       {"<svg>", Place::kNone},
       {"<svg/>", Place::kBody},  // closed at once
