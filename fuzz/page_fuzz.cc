@@ -17,7 +17,9 @@
 //     markup is) comes from the page, a glyph string or a face name;
 //   - where the HTML-aware rules have nothing to add (two-font mode, a
 //     page without '<' and without the ATR or EXT bytes it drops, a face
-//     name it need not escape), both modes write the same page.
+//     name it need not escape, lines the line mode renders whole), both
+//     modes write the same page.
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -28,6 +30,7 @@
 #include "io/html_escape.h"
 #include "iscii/iscii.h"
 #include "iscii/run_converter.h"
+#include "render/line_renderer.h"
 #include "render/page_converter.h"
 
 namespace sulvaro::fuzz {
@@ -108,6 +111,19 @@ void check_provenance(std::string_view output, const Config& config,
             "output bytes come from the input");
 }
 
+// Whether the line mode renders each line of `page` whole.  It renders a
+// longer line in pieces, and a syllable across a cut as two, which a
+// table may map otherwise than the whole syllable that the HTML-aware
+// mode converts.
+bool lines_fit_in_pieces(std::string_view page) {
+  for (size_t start = 0; start < page.size();) {
+    const size_t lf = std::min(page.find('\n', start), page.size());
+    if (lf - start > LineRenderer::kPieceLimit) return false;
+    start = lf + 1;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace sulvaro::fuzz
 
@@ -133,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (!config.same_font() && (options & 14) == 0 &&
       page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
-      escape_html(config.indian_face) == config.indian_face) {
+      escape_html(config.indian_face) == config.indian_face &&
+      lines_fit_in_pieces(page)) {
     ConvertStatus other_status;
     ConvertOptions other_mode;
     other_mode.html = !chosen.html;
