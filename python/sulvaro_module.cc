@@ -19,8 +19,15 @@ namespace {
 // a script that does not exist.  The module's front makes it sulvaro.Error.
 PyObject* g_error = nullptr;
 
+// The message's bytes, which may hold a path's, go to Python as a path's
+// would (undecodable bytes as surrogates).
 [[noreturn]] void raise_error(const std::string& message) {
-  PyErr_SetString(g_error, message.c_str());
+  PyObject* text = PyUnicode_DecodeUTF8(message.data(),
+                                        static_cast<Py_ssize_t>(message.size()),
+                                        "surrogateescape");
+  if (text == nullptr) throw py::error_already_set();
+  PyErr_SetObject(g_error, text);
+  Py_DECREF(text);
   throw py::error_already_set();
 }
 
@@ -28,7 +35,7 @@ sulvaro::Options make_options(bool html, bool text,
                               const std::optional<std::string>& script,
                               const std::optional<std::string>& charset) {
   sulvaro::Options options;
-  options.html = html && !text;
+  options.html = html;
   options.text = text;
   options.script = script.value_or("");
   options.charset = charset.value_or("");
@@ -144,9 +151,16 @@ class PyDecoder {
         if (earlier) {
           pos = resume;
         } else {
+          // As CPython's codecs: a position from the end counts back, and
+          // one outside the input is an IndexError.
           const auto size = static_cast<Py_ssize_t>(bytes.size());
-          pos = static_cast<size_t>(next < 0 ? std::max<Py_ssize_t>(size + next, 0)
-                                             : std::min(next, size));
+          const Py_ssize_t at = next < 0 ? size + next : next;
+          if (at < 0 || at > size) {
+            PyErr_Format(PyExc_IndexError, "position %zd from error handler out of bounds",
+                         next);
+            throw py::error_already_set();
+          }
+          pos = static_cast<size_t>(at);
         }
       }
       if (pos >= bytes.size() && !final) break;
@@ -155,6 +169,8 @@ class PyDecoder {
   }
 
   void reset() { decoder_.reset(); }
+  uint32_t state() const { return decoder_.state(); }
+  bool set_state(uint32_t state) { return decoder_.set_state(state); }
 
  private:
   std::string encoding_;
@@ -184,5 +200,7 @@ PYBIND11_MODULE(_sulvaro, m) {
            py::arg("script"))
       .def("decode", &PyDecoder::decode, py::arg("input"), py::arg("final"),
            py::arg("errors"))
-      .def("reset", &PyDecoder::reset);
+      .def("reset", &PyDecoder::reset)
+      .def("state", &PyDecoder::state)
+      .def("set_state", &PyDecoder::set_state, py::arg("state"));
 }

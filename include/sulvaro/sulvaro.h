@@ -41,6 +41,7 @@
 #define SULVARO_SULVARO_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,9 +85,11 @@ class Converter {
 
   // Whether the converter is ready; else error() says why, as the command
   // line says it: "devanagari.table: No such file or directory",
-  // "unknown script 'klingon' (devanagari, ...)".
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  // "unknown script 'klingon' (devanagari, ...)".  A converter that was
+  // moved from is not ready, and says so; one that ran out of memory
+  // says that, and is not ready either.
+  bool ok() const { return state_ != nullptr; }
+  const std::string& error() const;
 
   // Converts a whole page; empty when !ok().
   std::string convert(std::string_view page);
@@ -124,8 +127,9 @@ class Decoder {
   Decoder& operator=(Decoder&&) noexcept;
   ~Decoder();
 
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  // As Converter's: false for an unknown name and after a move.
+  bool ok() const { return state_ != nullptr; }
+  const std::string& error() const;
 
   // Appends the UTF-8 text of `bytes` to `out`; `last` says that no bytes
   // follow.  Text may be cut anywhere between calls: what waits for the
@@ -137,6 +141,20 @@ class Decoder {
 
   // Forgets the text decoded so far.
   void reset();
+
+  // What the decoder remembers between calls (the script ATR codes
+  // switched to, the letters that wait for the next byte) as a number
+  // below 2^29, and back, for file positions that keep a decoder's state
+  // (Python's tell() and seek()):
+  //
+  //   uint32_t saved = decoder.state();     // after some text
+  //   ...
+  //   decoder.set_state(saved);             // decodes on as it did then
+  //
+  // 0 for a fresh decoder.  set_state() is false, changing nothing, for a
+  // number no decoder gives, and when !ok().
+  uint32_t state() const;
+  bool set_state(uint32_t state);
 
  private:
   struct State;

@@ -21,6 +21,7 @@ encode.
 """
 
 import codecs as _codecs
+import os as _os
 
 from . import _sulvaro
 
@@ -45,38 +46,55 @@ class Converter:
     GIL.
     """
 
-    def __init__(self, fontspec=None, *, html=True, text=False, script=None, charset=None):
+    def __init__(self, fontspec=None, *, html=None, text=False, script=None, charset=None):
+        if html is None:
+            html = not text
+        if fontspec is not None:
+            fontspec = _os.fsencode(fontspec)
+            if b"\0" in fontspec:
+                raise ValueError("embedded null byte in fontspec")
+        for name, value in (("script", script), ("charset", charset)):
+            if value is not None and "\0" in value:
+                raise ValueError("embedded null byte in " + name)
         try:
             self._converter = _sulvaro.Converter(
-                None if fontspec is None else str(fontspec),
-                html=html, text=text, script=script, charset=charset)
+                fontspec, html=bool(html), text=bool(text), script=script, charset=charset)
         except _sulvaro.Error as error:
             raise Error(str(error)) from None
 
     def convert(self, page):
         """Returns the converted page (bytes) of ``page`` (bytes)."""
-        return self._converter.convert(bytes(page))
+        return self._converter.convert(_bytes_of(page))
 
     def feed(self, data):
         """Takes the next bytes of a page; returns what can be converted yet."""
-        return self._converter.feed(bytes(data))
+        return self._converter.feed(_bytes_of(data))
 
     def finish(self):
         """Ends the page; returns the rest of it.  The next feed() begins a new page."""
         return self._converter.finish()
 
 
-def convert(page, fontspec=None, *, html=True, text=False, script=None, charset=None):
+def _bytes_of(data):
+    """The bytes of a bytes-like object; a TypeError for anything else (an
+    int would make that many NUL bytes)."""
+    return bytes(memoryview(data))
+
+
+def convert(page, fontspec=None, *, html=None, text=False, script=None, charset=None):
     """Converts the ISCII page ``page`` (bytes) as the command line does.
 
     ``fontspec``: the font specification file (a path), or None for the
     built-in Unicode tables (the command line's ``--unicode``), which make
-    a UTF-8 page.  ``html``: the HTML-aware rules (``--html``); False for
-    the line-by-line rules.  ``text``: plain text (``--text``).
+    a UTF-8 page.  ``html``: the HTML-aware rules (``--html``), the
+    default unless ``text``; False for the line-by-line rules.  ``text``:
+    plain text (``--text``), which does not go with ``html=True``.
     ``script``: the page's script or an ISCII charset name (``--script``).
     ``charset``: the character set the page declares (``--charset``).
     Raises :class:`Error` with the command line's message when the files
-    cannot be loaded or the script does not exist.  Runs without the GIL.
+    cannot be loaded, the options cannot go together or the script does
+    not exist; ``TypeError`` for a page that is no bytes-like object and
+    ``ValueError`` for a NUL byte in a path or name.  Runs without the GIL.
     """
     return Converter(fontspec, html=html, text=text, script=script,
                      charset=charset).convert(page)
@@ -111,10 +129,28 @@ def _codec(name, script):
             self._decoder = _sulvaro.Decoder(name, script)
 
         def decode(self, data, final=False):
-            return self._decoder.decode(bytes(data), final, self.errors)
+            data = bytes(data)
+            if self._pending:
+                data, self._pending = self._pending + data, b""
+            return self._decoder.decode(data, final, self.errors)
 
         def reset(self):
             self._decoder.reset()
+            self._pending = b""
+
+        # The state is the bytes waiting and the decoder's own state, a
+        # number below 2**29, so that text files' tell() and seek() (which
+        # keep it in their position) come back to the same text.
+        _pending = b""
+
+        def getstate(self):
+            return self._pending, self._decoder.state()
+
+        def setstate(self, state):
+            pending, flags = state
+            if not self._decoder.set_state(flags):
+                raise ValueError("not a decoder state of %s: %r" % (name, flags))
+            self._pending = bytes(pending)
 
     class IncrementalEncoder(_codecs.IncrementalEncoder):
         def encode(self, text, final=False):

@@ -1,6 +1,9 @@
 from os import PathLike
 from typing import Optional, Union
 
+# Any bytes-like object: bytes, bytearray, memoryview.
+Buffer = Union[bytes, bytearray, memoryview]
+
 __version__: str
 
 class Error(Exception): ...
@@ -8,22 +11,22 @@ class Error(Exception): ...
 class Converter:
     def __init__(
         self,
-        fontspec: Optional[Union[str, PathLike[str]]] = None,
+        fontspec: Optional[Union[str, bytes, PathLike[str], PathLike[bytes]]] = None,
         *,
-        html: bool = True,
+        html: Optional[bool] = None,
         text: bool = False,
         script: Optional[str] = None,
         charset: Optional[str] = None,
     ) -> None: ...
-    def convert(self, page: bytes) -> bytes: ...
-    def feed(self, data: bytes) -> bytes: ...
+    def convert(self, page: Buffer) -> bytes: ...
+    def feed(self, data: Buffer) -> bytes: ...
     def finish(self) -> bytes: ...
 
 def convert(
-    page: bytes,
-    fontspec: Optional[Union[str, PathLike[str]]] = None,
+    page: Buffer,
+    fontspec: Optional[Union[str, bytes, PathLike[str], PathLike[bytes]]] = None,
     *,
-    html: bool = True,
+    html: Optional[bool] = None,
     text: bool = False,
     script: Optional[str] = None,
     charset: Optional[str] = None,

@@ -1,7 +1,8 @@
 #include "authoring/config_check.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <optional>
 
 #include "io/ascii.h"
 #include "iscii/byte_class.h"
@@ -70,41 +71,40 @@ std::string unusable_key(std::string_view key) {
 class Checker {
  public:
   Checker(const std::string& fontspec_path, const Config& config,
-          const LoadReport& report)
-      : fontspec_(fontspec_path), config_(config), report_(report) {}
+          const LoadReport& report, const FindingSink& sink)
+      : fontspec_(fontspec_path), config_(config), report_(report), sink_(sink) {}
 
-  std::vector<Finding> run() {
+  void run() {
     check_font_spec();
-    check_table_lines();
-    check_records();
-    std::stable_sort(table_findings_.begin(), table_findings_.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    for (Finding& finding : table_findings_) add_folded(std::move(finding));
+    check_table();
     note_missing_letters();
-    return findings_;
+    if (held_) sink_(*held_);
   }
 
-  // Adds `finding`, or folds it into the last when it says the same of a
-  // later line.
-  void add_folded(Finding finding) {
-    if (!findings_.empty()) {
-      Finding& last = findings_.back();
+ private:
+  // Hands `finding` on, or folds it into the one held when it says the
+  // same of a later line.  One finding is held until the next one shows
+  // whether it folds: a table with a finding on every line is checked in
+  // memory that does not grow with them.
+  void add(Finding finding) {
+    if (held_) {
+      Finding& last = *held_;
       if (last.file == finding.file && last.message == finding.message &&
           last.note == finding.note && last.line != 0 && finding.line > last.line) {
         last.last_line = finding.line;
         ++last.count;
         return;
       }
+      sink_(last);
     }
-    findings_.push_back(std::move(finding));
+    held_ = std::move(finding);
   }
 
- private:
   void spec_finding(size_t line, std::string message) {
-    findings_.push_back({fontspec_, line, std::move(message)});
+    add({fontspec_, line, std::move(message)});
   }
   void table_finding(size_t line, std::string message) {
-    table_findings_.push_back({report_.table_file, line, std::move(message)});
+    add({report_.table_file, line, std::move(message)});
   }
 
   // A 0x1A byte ends a file as a DOS end-of-file mark.
@@ -167,76 +167,131 @@ class Checker {
     }
   }
 
-  void check_table_lines() {
+  // The table's findings in the order of its lines: those of the lines
+  // that were skipped or lost text, those of each record, and those of
+  // keys that other records have too, merged by line (in that order on
+  // one line).
+  void check_table() {
     if (report_.table_cut_at >= 0) table_finding(0, cut_message(report_.table_cut_at));
     if (config_.table.size() == 0) {
       table_finding(0,
                     "the table holds no record: every ISCII passage "
                     "converts to nothing");
     }
-    const std::string delimiters = parse_delimiters(report_.spec.delimiter_line);
-    for (const TableLines::Line& line : report_.table_lines.notable) {
-      switch (line.outcome) {
-        case TableLines::Outcome::kOnlyDelimiters:
-          table_finding(line.number, "line skipped: it holds only delimiters");
-          break;
-        case TableLines::Outcome::kNoDelimiter:
-          table_finding(line.number, "line skipped: no delimiter (one of '" + delimiters +
-                                         "') between a key and a glyph string");
-          break;
-        case TableLines::Outcome::kNoSecondField:
-          table_finding(line.number, "line skipped: no glyph string after the key");
-          break;
-        case TableLines::Outcome::kMoreFields:
-          table_finding(line.number,
-                        "the text after the glyph string is lost: a glyph "
-                        "string cannot hold a delimiter (one of '" +
-                            delimiters + "')");
-          break;
+    const std::vector<TableLines::Line>& notable = report_.table_lines.notable;
+    const std::vector<Duplicate> duplicates = find_duplicates();
+    size_t next_line = 0, next_record = 0, next_duplicate = 0;
+    for (;;) {
+      const size_t line_at = next_line < notable.size() ? notable[next_line].number : kNone;
+      const size_t record_at =
+          next_record < config_.table.size() ? line_of(next_record) : kNone;
+      const size_t duplicate_at = next_duplicate < duplicates.size()
+                                      ? line_of(duplicates[next_duplicate].record)
+                                      : kNone;
+      if (line_at == kNone && record_at == kNone && duplicate_at == kNone) break;
+      if (line_at <= record_at && line_at <= duplicate_at) {
+        check_line(notable[next_line++]);
+      } else if (record_at <= duplicate_at) {
+        check_record(next_record++);
+      } else {
+        report_duplicate(duplicates[next_duplicate++]);
       }
     }
   }
 
-  void check_records() {
+  static constexpr size_t kNone = SIZE_MAX;
+
+  size_t line_of(size_t record) const {
+    const std::vector<uint32_t>& lines = report_.table_lines.record_lines;
+    return record < lines.size() ? lines[record] : 0;
+  }
+
+  void check_line(const TableLines::Line& line) {
+    const std::string delimiters = parse_delimiters(report_.spec.delimiter_line);
+    switch (line.outcome) {
+      case TableLines::Outcome::kOnlyDelimiters:
+        table_finding(line.number, "line skipped: it holds only delimiters");
+        break;
+      case TableLines::Outcome::kNoDelimiter:
+        table_finding(line.number, "line skipped: no delimiter (one of '" + delimiters +
+                                       "') between a key and a glyph string");
+        break;
+      case TableLines::Outcome::kNoSecondField:
+        table_finding(line.number, "line skipped: no glyph string after the key");
+        break;
+      case TableLines::Outcome::kMoreFields:
+        table_finding(line.number,
+                      "the text after the glyph string is lost: a glyph "
+                      "string cannot hold a delimiter (one of '" +
+                          delimiters + "')");
+        break;
+      case TableLines::Outcome::kNulByte:
+        table_finding(line.number,
+                      "a NUL byte ends the line where it stands: the bytes after it, "
+                      "in the key or the glyph string, are never read");
+        break;
+    }
+  }
+
+  void check_record(size_t i) {
     const GlyphTable& table = config_.table;
-    const std::vector<size_t>& lines = report_.table_lines.record_lines;
-    auto line_of = [&](size_t record) {
-      return record < lines.size() ? lines[record] : 0;
-    };
-    std::map<std::string_view, std::vector<size_t>> records_of_key;
-    for (size_t i = 0; i < table.size(); ++i) {
-      const std::string_view key = table.key(i);
-      const std::string shown = "key " + describe_key(key);
-      records_of_key[key].push_back(i);
-      if (std::string problem = unusable_key(key); !problem.empty()) {
-        table_finding(line_of(i), shown + " " + problem);
-      }
-      if (i > 0 && key < table.key(i - 1)) {
-        table_finding(line_of(i), shown +
-                                      " is out of order: it sorts before the key on "
-                                      "line " +
-                                      std::to_string(line_of(i - 1)) +
-                                      " (sort the file with LC_ALL=C sort)");
-      }
-      if (table.search(key) == GlyphTable::kNotFound) {
-        table_finding(line_of(i), shown +
-                                      " can never be found: the binary search "
-                                      "over the unsorted table misses it");
-      }
+    const std::string_view key = table.key(i);
+    const std::string shown = "key " + describe_key(key);
+    if (std::string problem = unusable_key(key); !problem.empty()) {
+      table_finding(line_of(i), shown + " " + problem);
     }
-    for (const auto& [key, records] : records_of_key) {
-      if (records.size() < 2) continue;
-      size_t found = table.search(key);
-      for (size_t n = 1; n < records.size(); ++n) {
-        std::string message = "key " + describe_key(key) + " is also on line " +
-                              std::to_string(line_of(records[0]));
-        message +=
-            found == GlyphTable::kNotFound
-                ? "; the lookup finds neither"
-                : "; the lookup finds the one on line " + std::to_string(line_of(found));
-        table_finding(line_of(records[n]), message);
-      }
+    if (i > 0 && key < table.key(i - 1)) {
+      table_finding(line_of(i), shown +
+                                    " is out of order: it sorts before the key on "
+                                    "line " +
+                                    std::to_string(line_of(i - 1)) +
+                                    " (sort the file with LC_ALL=C sort)");
     }
+    if (table.search(key) == GlyphTable::kNotFound) {
+      table_finding(line_of(i), shown +
+                                    " can never be found: the binary search "
+                                    "over the unsorted table misses it");
+    }
+  }
+
+  // A record whose key an earlier record has: `first` that earlier one,
+  // `found` the one the lookup finds.
+  struct Duplicate {
+    uint32_t record, first, found;
+  };
+
+  // The records whose key an earlier one has, in record order.  Records
+  // are numbered by 32 bits: a table holds fewer than 2^31 (each takes
+  // two bytes of its 4 GiB at least).
+  std::vector<Duplicate> find_duplicates() const {
+    const GlyphTable& table = config_.table;
+    std::vector<uint32_t> by_key(table.size());
+    for (size_t i = 0; i < by_key.size(); ++i) by_key[i] = static_cast<uint32_t>(i);
+    std::stable_sort(by_key.begin(), by_key.end(), [&](uint32_t a, uint32_t b) {
+      return table.key(a) < table.key(b);
+    });
+    std::vector<Duplicate> duplicates;
+    for (size_t start = 0, end; start < by_key.size(); start = end) {
+      const std::string_view key = table.key(by_key[start]);
+      for (end = start + 1; end < by_key.size() && table.key(by_key[end]) == key;) ++end;
+      if (end - start < 2) continue;
+      const auto found = static_cast<uint32_t>(table.search(key));
+      for (size_t n = start + 1; n < end; ++n)
+        duplicates.push_back({by_key[n], by_key[start], found});
+    }
+    std::sort(duplicates.begin(), duplicates.end(),
+              [](const Duplicate& a, const Duplicate& b) { return a.record < b.record; });
+    return duplicates;
+  }
+
+  void report_duplicate(const Duplicate& duplicate) {
+    std::string message = "key " + describe_key(config_.table.key(duplicate.first)) +
+                          " is also on line " + std::to_string(line_of(duplicate.first));
+    message += duplicate.found == static_cast<uint32_t>(GlyphTable::kNotFound)
+                   ? "; the lookup finds neither"
+                   : "; the lookup finds the one on line " +
+                         std::to_string(line_of(duplicate.found));
+    table_finding(line_of(duplicate.record), message);
   }
 
   void note_missing_letters() {
@@ -253,7 +308,7 @@ class Checker {
                  ascii::hex_byte(byte) + ")";
     }
     if (count == 0) return;
-    findings_.push_back({report_.table_file, 0,
+    add({report_.table_file, 0,
                          "no entry for " + std::to_string(count) +
                              " ISCII letters and signs: " + missing +
                              "; a syllable that ends in one of them vanishes whole, its "
@@ -264,15 +319,23 @@ class Checker {
   const std::string& fontspec_;
   const Config& config_;
   const LoadReport& report_;
-  std::vector<Finding> findings_;
-  std::vector<Finding> table_findings_;
+  const FindingSink& sink_;
+  std::optional<Finding> held_;
 };
 
 }  // namespace
 
+void check_config(const std::string& fontspec_path, const Config& config,
+                  const LoadReport& report, const FindingSink& sink) {
+  Checker(fontspec_path, config, report, sink).run();
+}
+
 std::vector<Finding> check_config(const std::string& fontspec_path, const Config& config,
                                   const LoadReport& report) {
-  return Checker(fontspec_path, config, report).run();
+  std::vector<Finding> findings;
+  check_config(fontspec_path, config, report,
+               [&findings](const Finding& finding) { findings.push_back(finding); });
+  return findings;
 }
 
 }  // namespace sulvaro

@@ -14,6 +14,7 @@
 #ifndef SULVARO_AUTHORING_CONFIG_CHECK_H_
 #define SULVARO_AUTHORING_CONFIG_CHECK_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ struct Finding {
 // then table lines in order, then notes.
 std::vector<Finding> check_config(const std::string& fontspec_path, const Config& config,
                                   const LoadReport& report);
+
+// The same findings in the same order, each handed to `sink` as it is
+// found (after the next one shows that it does not fold): a table with a
+// finding on every line is checked without holding them all.
+using FindingSink = std::function<void(const Finding&)>;
+void check_config(const std::string& fontspec_path, const Config& config,
+                  const LoadReport& report, const FindingSink& sink);
 
 }  // namespace sulvaro
 

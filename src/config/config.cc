@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "config/config_line.h"
 #include "config/table_file.h"
 #include "io/error_text.h"
 #include "io/text_reader.h"
@@ -42,7 +43,7 @@ File open_table(const std::string& table_path, const std::string& fontspec_path,
                 std::optional<LoadError>& error, LoadReport& report) {
   report.table_file = table_path;
   if (table_path.empty()) {
-    error = LoadError{LoadError::Kind::kEmptyTablePath, "", 0};
+    error = LoadError{LoadError::Kind::kEmptyTablePath, fontspec_path, 0};
     return File(nullptr, std::fclose);
   }
   File file = open_file(table_path, error);
@@ -78,10 +79,18 @@ void apply_font_spec(const FontSpec& spec, Config& config) {
 std::string LoadError::message() const {
   switch (kind) {
     case Kind::kSystem: break;
-    case Kind::kEmptyTablePath: return path + ": " + error_text(ENOENT);
-    case Kind::kTableTooLarge: return path + ": " + error_text(EFBIG);
+    case Kind::kEmptyTablePath:
+      return shown_name(path) + ":3: the table file's path is empty";
+    case Kind::kTableTooLarge: return shown_name(path) + ": " + error_text(EFBIG);
+    case Kind::kLineTooLong:
+      return shown_name(path) + ":" + std::to_string(line) + ": a line longer than " +
+             std::to_string(kConfigLineLimit) +
+             " bytes: this is no font specification file or glyph table";
+    case Kind::kFileTooLarge:
+      return shown_name(path) + ": larger than " + std::to_string(kTableFileLimit >> 20) +
+             " MB: this is no glyph table";
   }
-  return path + ": " + error_text(error_number);
+  return shown_name(path) + ": " + error_text(error_number);
 }
 
 std::optional<LoadError> load_config(const std::string& fontspec_path, Config& config,
@@ -94,9 +103,12 @@ std::optional<LoadError> load_config(const std::string& fontspec_path, Config& c
     File file = open_file(fontspec_path, error);
     if (file == nullptr) return error;
     TextReader reader(file.get());
-    spec = read_font_spec(reader);
+    size_t too_long_line = 0;
+    spec = read_font_spec(reader, &too_long_line);
     if (reader.error() != 0)
       return LoadError{LoadError::Kind::kSystem, fontspec_path, reader.error()};
+    if (too_long_line != 0)
+      return LoadError{LoadError::Kind::kLineTooLong, fontspec_path, 0, too_long_line};
     report->spec_cut_at = reader.cut_at();
   }
   apply_font_spec(spec, config);
@@ -108,13 +120,24 @@ std::optional<LoadError> load_config(const std::string& fontspec_path, Config& c
   // file is more likely junk than records).
   std::error_code size_error;
   const uintmax_t file_size = std::filesystem::file_size(report->table_file, size_error);
+  if (!size_error && file_size > kTableFileLimit)
+    return LoadError{LoadError::Kind::kFileTooLarge, spec.table_path};
   if (!size_error && file_size <= (uintmax_t{256} << 20)) config.table.reserve(file_size);
   TextReader reader(file.get());
-  if (!read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
-                        options.keep_table_lines ? &report->table_lines : nullptr))
-    return LoadError{LoadError::Kind::kTableTooLarge, spec.table_path, 0};
+  const TableStop stop =
+      read_glyph_table(reader, parse_delimiters(spec.delimiter_line), config.table,
+                       options.keep_table_lines ? &report->table_lines : nullptr);
   if (reader.error() != 0)
     return LoadError{LoadError::Kind::kSystem, spec.table_path, reader.error()};
+  switch (stop.why) {
+    case TableStop::Why::kNone: break;
+    case TableStop::Why::kTooManyBytes:
+      return LoadError{LoadError::Kind::kTableTooLarge, spec.table_path};
+    case TableStop::Why::kLineTooLong:
+      return LoadError{LoadError::Kind::kLineTooLong, spec.table_path, 0, stop.line};
+    case TableStop::Why::kFileTooLarge:
+      return LoadError{LoadError::Kind::kFileTooLarge, spec.table_path};
+  }
   report->table_cut_at = reader.cut_at();
   return std::nullopt;
 }

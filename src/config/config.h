@@ -41,15 +41,20 @@ struct LoadError {
     kSystem,          // a file could not be opened or read: error_number says why
     kEmptyTablePath,  // the font specification file names no table file
     kTableTooLarge,   // the table's keys and glyphs take 4 GiB or more
+    kLineTooLong,     // a line longer than kConfigLineLimit: no configuration file
+    kFileTooLarge,    // a table file longer than kTableFileLimit
   };
   Kind kind = Kind::kSystem;
   std::string path;      // the file, as the font specification file or the
-                         // caller gave it ("" for kEmptyTablePath)
+                         // caller gave it (the font specification file for
+                         // kEmptyTablePath)
   int error_number = 0;  // the errno value, for kSystem
+  size_t line = 0;       // the line, for kLineTooLong
 
-  // "PATH: the system's text for the error", as perror writes it after a
-  // failed fopen(): an empty table path reads ": No such file or
-  // directory", a table too large "PATH: File too large".
+  // "PATH: reason": the system's text for the error, as perror writes it
+  // after a failed fopen() ("PATH: No such file or directory"); a table
+  // too large "PATH: File too large"; "FONTSPEC:3: the table file's path
+  // is empty"; "PATH:1: a line longer than 65536 bytes: ...".
   std::string message() const;
 };
 

@@ -4,12 +4,18 @@
 
 namespace sulvaro {
 
-void read_config_line(TextReader& reader, std::string& line) {
+ConfigLine read_config_line(TextReader& reader, std::string& line) {
   line.clear();
-  for (int c = reader.get(); c != TextReader::kEnd && c != '\n'; c = reader.get()) {
-    line.push_back(static_cast<char>(c));
+  reader.read_line(line, kConfigLineLimit + 1);
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+  } else if (line.size() > kConfigLineLimit) {
+    return ConfigLine::kTooLong;
   }
-  line.resize(std::strlen(line.c_str()));
+  const size_t text_end = std::strlen(line.c_str());
+  if (text_end == line.size()) return ConfigLine::kWhole;
+  line.resize(text_end);
+  return ConfigLine::kCutAtNul;
 }
 
 }  // namespace sulvaro

@@ -45,7 +45,8 @@ TEST(LoadConfigTest, ReturnsTheFileThatCannotBeUsed) {
   } cases[] = {
       {"no/such/file", "no/such/file: No such file or directory", Kind::kSystem},
       {"/", "/: Is a directory", Kind::kSystem},
-      {two_lines.path(), ": No such file or directory", Kind::kEmptyTablePath},
+      {two_lines.path(), two_lines.path() + ":3: the table file's path is empty",
+       Kind::kEmptyTablePath},
       {no_table.path(), "no/such.table: No such file or directory", Kind::kSystem},
   };
   for (const Case& c : cases) {

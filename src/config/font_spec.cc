@@ -4,11 +4,19 @@
 
 namespace sulvaro {
 
-FontSpec read_font_spec(TextReader& reader) {
+FontSpec read_font_spec(TextReader& reader, size_t* too_long_line) {
   FontSpec spec;
+  if (too_long_line != nullptr) *too_long_line = 0;
+  size_t number = 0;
   for (std::string* line : {&spec.indian_face, &spec.roman_face, &spec.table_path,
-                            &spec.delimiter_line, &spec.punctuation_line})
-    read_config_line(reader, *line);
+                            &spec.delimiter_line, &spec.punctuation_line}) {
+    ++number;
+    if (read_config_line(reader, *line) == ConfigLine::kTooLong) {
+      line->clear();
+      if (too_long_line != nullptr) *too_long_line = number;
+      break;
+    }
+  }
   return spec;
 }
 

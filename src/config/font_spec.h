@@ -30,8 +30,10 @@ struct FontSpec {
   std::string punctuation_line;
 };
 
-// Reads the five lines.
-FontSpec read_font_spec(TextReader& reader);
+// Reads the five lines.  A line longer than kConfigLineLimit
+// (config/config_line.h) ends the reading: `too_long_line`, if given, is
+// then set to its number (else 0).
+FontSpec read_font_spec(TextReader& reader, size_t* too_long_line = nullptr);
 
 // The table's field delimiters: the bytes after the first double quote up
 // to the next one or the end of the line, taken literally; ":" when the

@@ -36,21 +36,32 @@ TableLines::Outcome why_skipped(std::string_view line, std::string_view delimite
 
 }  // namespace
 
-bool read_glyph_table(TextReader& reader, std::string_view delimiters, GlyphTable& table,
-                      TableLines* lines) {
+TableStop read_glyph_table(TextReader& reader, std::string_view delimiters,
+                           GlyphTable& table, TableLines* lines) {
   std::string line;
+  TableStop stop;
   // The end-of-file test comes before each read, so a file ending in LF
   // gives one more, empty, line, which is skipped like any empty line.
   for (size_t number = 1; !reader.eof(); ++number) {
-    read_config_line(reader, line);
+    if (number > kTableFileLimit) {  // more lines than a table file may have bytes
+      stop = {TableStop::Why::kFileTooLarge, number};
+      break;
+    }
+    const ConfigLine read = read_config_line(reader, line);
+    if (read == ConfigLine::kTooLong) {
+      stop = {TableStop::Why::kLineTooLong, number};
+      break;
+    }
+    if (read == ConfigLine::kCutAtNul && lines != nullptr)
+      lines->notable.push_back({number, TableLines::Outcome::kNulByte, ""});
     std::string_view key, glyphs;
     if (split_table_line(line, delimiters, key, glyphs)) {
       if (!table.add(key, glyphs)) {
-        table.build_index();
-        return false;
+        stop = {TableStop::Why::kTooManyBytes, number};
+        break;
       }
       if (lines == nullptr) continue;
-      lines->record_lines.push_back(number);
+      lines->record_lines.push_back(static_cast<uint32_t>(number));
       size_t glyphs_end = glyphs.data() + glyphs.size() - line.data();
       if (line.find_first_not_of(delimiters, glyphs_end) != std::string::npos)
         lines->notable.push_back({number, TableLines::Outcome::kMoreFields, line});
@@ -59,7 +70,7 @@ bool read_glyph_table(TextReader& reader, std::string_view delimiters, GlyphTabl
     }
   }
   table.build_index();
-  return true;
+  return stop;
 }
 
 }  // namespace sulvaro

@@ -14,6 +14,7 @@
 #ifndef SULVARO_CONFIG_TABLE_FILE_H_
 #define SULVARO_CONFIG_TABLE_FILE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,22 +36,41 @@ struct TableLines {
     kNoDelimiter,     // skipped: the key alone
     kNoSecondField,   // skipped: a key and delimiters
     kMoreFields,      // a record, but text after the second field is lost
+    kNulByte,         // a NUL byte ended the line's text early
   };
   struct Line {
     size_t number;  // from 1
     Outcome outcome;
     std::string text;
   };
-  std::vector<size_t> record_lines;  // the line of each record, in order
+  // The line of each record, in order (a table file has fewer than 2^32
+  // lines: it is at most kTableFileLimit bytes).
+  std::vector<uint32_t> record_lines;
   std::vector<Line> notable;         // the lines with an outcome above
+};
+
+// The longest table file read: a larger one is no table (the bundled
+// tables take some kilobytes, a table of ten million records 150 MB).
+inline constexpr uint64_t kTableFileLimit = uint64_t{1} << 30;
+
+// Why the reading of a table stopped before the end of its file.
+struct TableStop {
+  enum class Why {
+    kNone,
+    kTooManyBytes,  // the records take GlyphTable::kMaxBytes or more
+    kLineTooLong,   // a line longer than kConfigLineLimit (config/config_line.h)
+    kFileTooLarge,  // more than kTableFileLimit bytes
+  };
+  Why why = Why::kNone;
+  size_t line = 0;  // the line it stopped at
 };
 
 // Adds the records of the table file that `reader` reads to `table`, and
 // builds its index.  Records how each line was taken in `lines`, if
-// given.  False when the records are too many bytes for a table
-// (GlyphTable::kMaxBytes): the table then holds those before.
-bool read_glyph_table(TextReader& reader, std::string_view delimiters, GlyphTable& table,
-                      TableLines* lines = nullptr);
+// given.  Stops early, saying why, where the file is no table: the table
+// then holds the records before.
+TableStop read_glyph_table(TextReader& reader, std::string_view delimiters,
+                           GlyphTable& table, TableLines* lines = nullptr);
 
 }  // namespace sulvaro
 

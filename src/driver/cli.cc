@@ -23,6 +23,7 @@
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "iscii/script_names.h"
+#include "render/convert_request.h"
 #include "render/page_converter.h"
 
 namespace sulvaro {
@@ -115,8 +116,6 @@ bool looks_like_a_page(const std::string& path, const FontSpec& spec) {
 std::string failure_context(const std::string& fontspec, const LoadReport& load_report,
                             const LoadError& error) {
   const std::string& table = load_report.spec.table_path;
-  if (error.kind == LoadError::Kind::kEmptyTablePath)
-    return "sulvaro: " + fontspec + ": the third line, the table file's path, is empty";
   if (error.path == fontspec) return "";  // the font specification file itself
   if (looks_like_a_page(fontspec, load_report.spec))
     return "sulvaro: " + fontspec +
@@ -244,19 +243,18 @@ int run_command_line(int argc, char** argv) {
     case Options::Action::kCheck:
     case Options::Action::kProof: break;
   }
-  const Script* script = nullptr;
-  if (!options.script.empty() && (script = script_named(options.script)) == nullptr) {
-    report("sulvaro: " + unknown_script_message(options.script));
+  Conversion conversion;
+  ConvertRequest request;
+  request.html = options.html;
+  request.text = options.text;
+  request.unicode = options.unicode;
+  request.charset = options.charset;
+  request.script = options.script;
+  if (const std::string why = settle_options(request, conversion.options); !why.empty()) {
+    report("sulvaro: " + why);
     return 2;
   }
-  Conversion conversion;
-  conversion.options.html = options.html;
-  conversion.options.text = options.text;
-  conversion.options.charset = options.charset;
-  conversion.options.script = script;
-  // UTF-8 pages say so, unless told otherwise.
-  if (options.unicode && options.html && options.charset.empty())
-    conversion.options.charset = "utf-8";
+  const Script* script = conversion.options.script;
   if (options.follows_scripts()) {
     conversion.follow_scripts = true;
     if (!load_script_configs(options, conversion)) return 1;

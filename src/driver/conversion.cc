@@ -26,6 +26,11 @@ std::vector<std::string> page_warnings(std::string_view name,
   std::vector<std::string> reports;
   if (in.cut_at() >= 0)
     reports.push_back(cut_warning(name, in.cut_at(), "page", "converted"));
+  if (in.dropped_lone_cr())
+    reports.push_back("sulvaro: " + std::string(name) +
+                      ": warning: it has CR line ends with no LF after them, which "
+                      "the line-by-line mode drops, so those lines ran together; "
+                      "--html and --text keep them");
   if (converter.looked_like_utf8())
     reports.push_back("sulvaro: " + std::string(name) +
                       ": warning: it reads as UTF-8 text, as a page converted already "

@@ -36,7 +36,8 @@ struct Conversion {
 };
 
 // The warnings, one a line, about the page `name` that `converter` has
-// just converted from `in`: a 0x1A byte that cut it short, scripts its
+// just converted from `in`: a 0x1A byte that cut it short, CR line ends
+// that the DOS rules dropped, scripts its
 // text switched to that have no table of their own, text that reads as
 // UTF-8 (converted already):
 //   "sulvaro: p.html: no table for Bengali; its text was converted as

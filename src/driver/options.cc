@@ -7,6 +7,7 @@
 
 #include "io/ascii.h"
 #include "iscii/script_names.h"
+#include "render/convert_request.h"
 
 namespace sulvaro {
 
@@ -96,13 +97,6 @@ std::vector<std::string> split_suffixes(std::string_view list) {
   return suffixes;
 }
 
-bool is_charset_name(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return ascii::is_letter(c) || ascii::is_digit(c) || c == '-' || c == '_' ||
-           c == '.' || c == ':';
-  });
-}
-
 // An option: its names, whether it takes a value, and what it does to
 // the options; false, with the reason in `error`, for a wrong value.
 struct OptionSpec {
@@ -180,12 +174,9 @@ const OptionSpec kOptionSpecs[] = {
      }},
     {nullptr, "--charset", true,
      [](const std::string&, const std::string& value, Options& o, std::string& error) {
-       if (!is_charset_name(value)) {
-         error = "option '--charset' needs a character set name, not '" + value + "'";
-         return false;
-       }
+       error = charset_name_error(value);
        o.charset = value;
-       return true;
+       return error.empty();
      }},
     {nullptr, "--script", true,
      [](const std::string&, const std::string& value, Options& o, std::string&) {
@@ -254,10 +245,9 @@ WrittenOption split_option(const std::string& arg) {
 
 // Options that cannot go together; false with the reason.
 bool check_combinations(const Options& options, std::string& error) {
-  if (options.text && options.html) {
-    error = "options '--text' and '--html' cannot go together";
-  } else if (options.text && !options.charset.empty()) {
-    error = "option '--charset' means nothing with '--text': plain text declares nothing";
+  error = mode_error(options.html, options.text, options.charset);
+  if (!error.empty()) {
+    return false;
   } else if (options.action != Action::kConvert) {
     for (const auto& [given, name] :
          {std::pair{options.unicode, "--unicode"}, std::pair{options.html, "--html"},

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "authoring/table_source.h"
+#include "config/config_line.h"
+#include "config/table_file.h"
 #include "driver/reports.h"
+#include "io/error_text.h"
 #include "io/output_sink.h"
 
 namespace sulvaro {
@@ -29,21 +32,43 @@ int usage_error(const std::string& message) {
   return 2;
 }
 
+// Why `bytes`, the start of a file read so far, can be no table or
+// source: a line or the whole longer than a table file's.  Empty when
+// they can.  `lines_before` counts the LF bytes before `new_bytes`, the
+// last bytes read, and is brought up to date.
+std::string why_no_table(std::string_view bytes, size_t new_bytes, size_t& lines_before) {
+  if (bytes.size() > kTableFileLimit)
+    return ": larger than " + std::to_string(kTableFileLimit >> 20) + " MB: this is no table";
+  const size_t start = bytes.size() - new_bytes;
+  for (size_t lf = start; (lf = bytes.find('\n', lf)) != std::string_view::npos; ++lf)
+    ++lines_before;
+  const size_t last_lf = bytes.rfind('\n');
+  const size_t line_length = bytes.size() - (last_lf == std::string_view::npos ? 0 : last_lf + 1);
+  if (line_length <= kConfigLineLimit) return "";
+  return ":" + std::to_string(lines_before + 1) + ": a line longer than " +
+         std::to_string(kConfigLineLimit) + " bytes: this is no table";
+}
+
 // Reads the whole file at `path` into `bytes`; false after reporting.
 bool read_whole_file(const std::string& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    report_error("sulvaro-table: " + path, errno);
+    report_error("sulvaro-table: " + shown_name(path), errno);
     return false;
   }
   char block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  size_t got, lines = 0;
+  std::string why;
+  while (why.empty() && (got = std::fread(block, 1, sizeof block, file)) > 0) {
+    bytes.append(block, got);
+    why = why_no_table(bytes, got, lines);
+  }
   const bool failed = std::ferror(file);
   const int error_number = errno;
   std::fclose(file);
-  if (failed) report_error("sulvaro-table: " + path, error_number);
-  return !failed;
+  if (failed) report_error("sulvaro-table: " + shown_name(path), error_number);
+  if (!why.empty()) report("sulvaro-table: " + shown_name(path) + why);
+  return !failed && why.empty();
 }
 
 int write_out(const std::string& text) {

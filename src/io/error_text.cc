@@ -19,4 +19,11 @@ std::string error_text(int error_number) {
   return text_of(strerror_r(error_number, buffer, sizeof buffer), buffer);
 }
 
+std::string shown_name(std::string_view name) {
+  constexpr size_t kShown = 240;
+  if (name.size() <= kShown) return std::string(name);
+  return std::string(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) +
+         " bytes)";
+}
+
 }  // namespace sulvaro

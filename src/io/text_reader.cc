@@ -39,8 +39,10 @@ int TextReader::next_raw() {
 int TextReader::get_slow() {
   int c = ended_ ? kEnd : next_raw();
   if (keep_every_byte_ && c != kEnd) return c;
+  if (c == '\r' && keep_cr_) return c;
   if (c == '\r') {
     c = next_raw();  // the byte after a CR is not tested again
+    if (c != '\n') dropped_lone_cr_ = true;
   } else if (c == kCtrlZ) {
     const int64_t offset = block_offset_ + (pos_ - 1 - block_start_);
     if (pos_ != end_ || refill()) cut_at_ = offset;  // bytes follow it
@@ -63,7 +65,7 @@ const char* TextReader::next_special() {
     const void* found = std::memchr(pos_, byte, end_ - pos_);
     return found != nullptr ? static_cast<const char*>(found) : end_;
   };
-  if (next_cr_ == nullptr || next_cr_ < pos_) next_cr_ = find('\r');
+  if (next_cr_ == nullptr || next_cr_ < pos_) next_cr_ = keep_cr_ ? end_ : find('\r');
   if (next_ctrl_z_ == nullptr || next_ctrl_z_ < pos_) next_ctrl_z_ = find(kCtrlZ);
   return std::min(next_cr_, next_ctrl_z_);
 }

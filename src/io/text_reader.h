@@ -46,7 +46,17 @@ class TextReader {
 
   // Reads every byte as it is from here on, CR and 0x1A bytes too: for
   // plain text, which is not read by the DOS rules.
-  void keep_every_byte() { keep_every_byte_ = true; }
+  void keep_every_byte() { keep_every_byte_ = keep_cr_ = true; }
+
+  // Reads CR bytes as they are from here on (0x1A still ends the data):
+  // for HTML, where a CR is a line end as good as an LF, and dropping one
+  // that no LF follows runs two lines, or a script's comment and its code,
+  // together.
+  void keep_cr() { keep_cr_ = true; }
+
+  // True once the DOS rules dropped a CR that no LF followed (an old Mac
+  // line end): the lines around it ran together.
+  bool dropped_lone_cr() const { return dropped_lone_cr_; }
 
   // Returns the next byte (0-255), or kEnd once the data has ended.
   int get() {
@@ -93,6 +103,8 @@ class TextReader {
   const char* next_special();
   int get_slow();
   bool keep_every_byte_ = false;
+  bool keep_cr_ = false;
+  bool dropped_lone_cr_ = false;
   int next_raw();
   bool refill();
 

@@ -1,6 +1,7 @@
 #include "iscii/iscii_decoder.h"
 
 #include <array>
+#include <cassert>
 
 #include "iscii/iscii.h"
 #include "iscii/script_names.h"
@@ -129,6 +130,60 @@ void IsciiDecoder::reset() {
   waiting_ = kNoLetter;
   held_ = kNoLetter;
   context_fresh_ = false;
+}
+
+// The state's fields: the script, counted from the first (4 bits), the
+// byte before (7
+// bits: 0 for none, or for a byte below 0xA1, which no rule looks back
+// at; else its offset from 0xA0), the letter that waits (11 bits: 0 for
+// none, Latin-1 from 1, the Indian blocks U+0900-U+0DFF from 257, ZWNJ
+// and ZWJ last) and the Gurmukhi consonant held (7 bits: 0 for none,
+// else its offset in the block).
+namespace {
+
+constexpr uint32_t kWaitingIndian = 257;
+constexpr uint32_t kWaitingZwnj = kWaitingIndian + 0x500;
+constexpr uint32_t kWaitingZwj = kWaitingZwnj + 1;
+
+uint32_t waiting_code(char32_t letter) {
+  if (letter <= 0xFF) return letter + 1;
+  if (letter >= 0x0900 && letter < 0x0E00) return kWaitingIndian + (letter - 0x0900);
+  if (letter == kZeroWidthNonJoiner) return kWaitingZwnj;
+  assert(letter == kZeroWidthJoiner);
+  return kWaitingZwj;
+}
+
+char32_t waiting_letter(uint32_t code, char32_t none) {
+  if (code == 0) return none;
+  if (code < kWaitingIndian) return code - 1;
+  if (code < kWaitingZwnj) return 0x0900 + (code - kWaitingIndian);
+  return code == kWaitingZwnj ? kZeroWidthNonJoiner : kZeroWidthJoiner;
+}
+
+}  // namespace
+
+uint32_t IsciiDecoder::state() const {
+  const uint32_t before = before_ >= 0xA1 ? static_cast<uint32_t>(before_ - 0xA0) : 0;
+  const uint32_t waiting = waiting_ == kNoLetter ? 0 : waiting_code(waiting_);
+  const uint32_t held = held_ == kNoLetter ? 0 : static_cast<uint32_t>(held_ - 0x0A00);
+  const auto scripts = static_cast<int>(iscii_scripts().size());
+  const auto script =
+      static_cast<uint32_t>((script_->number - first_->number + scripts) % scripts);
+  return script | before << 4 | waiting << 11 | held << 22;
+}
+
+bool IsciiDecoder::set_state(uint32_t state) {
+  const uint32_t script = state & 0xF, before = state >> 4 & 0x7F,
+                 waiting = state >> 11 & 0x7FF, held = state >> 22;
+  if (script >= iscii_scripts().size() || before > 0xFF - 0xA0 || waiting > kWaitingZwj ||
+      held > 0x7F)
+    return false;
+  reset();
+  switch_to(iscii_scripts()[(first_->number + script) % iscii_scripts().size()]);
+  before_ = before == 0 ? kNone : static_cast<int>(before + 0xA0);
+  waiting_ = waiting_letter(waiting, kNoLetter);
+  held_ = held == 0 ? kNoLetter : 0x0A00 + held;
+  return true;
 }
 
 bool IsciiDecoder::gurmukhi() const { return script_->number == 2; }

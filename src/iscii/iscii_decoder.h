@@ -27,6 +27,7 @@
 #define SULVARO_ISCII_ISCII_DECODER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,16 @@ class IsciiDecoder {
 
   // Forgets the text decoded so far.
   void reset();
+
+  // Everything the decoder remembers between calls -- the script, the
+  // byte before and the letters that wait -- as a number below 2^29, and
+  // back, for file positions (Python's tell() and seek() keep a decoder's
+  // state in 31 bits).  A decoder given the state of another, made for the
+  // same first script, decodes what follows as that one would.  A fresh
+  // decoder's state is 0.  set_state() is false,
+  // changing nothing, for a number no decoder gives.
+  uint32_t state() const;
+  bool set_state(uint32_t state);
 
   const Script& script() const { return *script_; }
 

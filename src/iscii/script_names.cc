@@ -3,6 +3,7 @@
 #include <span>
 
 #include "io/ascii.h"
+#include "io/error_text.h"
 
 namespace sulvaro {
 namespace {
@@ -63,7 +64,7 @@ const Script* script_of_atr_code(unsigned char code) {
 }
 
 std::string unknown_script_message(std::string_view name) {
-  return "unknown script '" + std::string(name) +
+  return "unknown script '" + shown_name(name) +
          "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "
          "kannada, malayalam, or an ISCII charset name such as x-iscii-be)";
 }

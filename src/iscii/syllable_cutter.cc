@@ -76,6 +76,7 @@ size_t SyllableCutter::done(size_t length) {
 // one vowel sign or modifier at the end.
 size_t SyllableCutter::consonant_syllable_length(std::string_view run, bool run_ended) {
   for (;;) {
+    if (length_ == kSyllableLimit) return done(length_);
     if (length_ >= run.size() && !run_ended) return 0;  // not known yet
     const ByteClass next = class_at(run, length_);
     if (after_sign_) {

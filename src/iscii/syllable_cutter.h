@@ -33,7 +33,15 @@
 
 namespace sulvaro {
 
-// The length of the syllable that `run` starts with; 0 for an empty run.
+// The longest syllable converted whole.  Halants can join consonants
+// without end ("C H C H C ..."), and a syllable is looked up and held
+// whole, so a longer one is cut after this many bytes and the rest goes
+// on as new syllables: memory stays bounded whatever the input, as the
+// line mode's pieces keep it.  No syllable of real text comes near it.
+inline constexpr size_t kSyllableLimit = 999;
+
+// The length of the syllable that `run` starts with (at most
+// kSyllableLimit); 0 for an empty run.
 size_t syllable_length(std::string_view run, bool extended_rules = false);
 
 // Appends the glyph text of `run` to `out`, syllable by syllable.
@@ -49,10 +57,10 @@ class SyllableCutter {
   explicit SyllableCutter(bool extended_rules = false)
       : extended_rules_(extended_rules) {}
 
-  // The length of the syllable `run` starts with, or 0 when the bytes of
-  // `run` end before that is known and `run_ended` says that more may
-  // come; then the next call must pass the same syllable's bytes, and
-  // more.
+  // The length of the syllable `run` starts with, at most kSyllableLimit,
+  // or 0 when the bytes of `run` end before that is known and `run_ended`
+  // says that more may come; then the next call must pass the same
+  // syllable's bytes, and more.
   size_t cut(std::string_view run, bool run_ended);
 
  private:

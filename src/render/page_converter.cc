@@ -105,6 +105,7 @@ ConvertStatus PageConverter::convert_read(TextReader& in, bool begin, OutputSink
 
 ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
   if (options_.text) in.keep_every_byte();  // plain text is no DOS page
+  if (options_.html) in.keep_cr();          // HTML takes CR as a line end
   ConvertStatus status = convert_read(in, true, out);
   if (status == ConvertStatus::kOk && in.error() != 0) status = ConvertStatus::kReadError;
   if (status == ConvertStatus::kOk) {
@@ -152,6 +153,7 @@ void PageConverter::keep_fed(std::string_view bytes) {
     fed_.append(bytes);
     return;
   }
+  const char* const special_bytes = options_.html ? "\x1a" : "\r\x1a";
   while (!bytes.empty() && !fed_ended_) {
     if (fed_cr_) {  // the byte after a CR goes as it is
       fed_ += bytes[0];
@@ -159,7 +161,7 @@ void PageConverter::keep_fed(std::string_view bytes) {
       fed_cr_ = false;
       continue;
     }
-    const size_t special = bytes.find_first_of("\r\x1a");
+    const size_t special = bytes.find_first_of(special_bytes);
     fed_.append(bytes.substr(0, special));
     if (special == bytes.npos) break;
     fed_cr_ = bytes[special] == '\r';

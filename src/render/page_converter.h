@@ -11,7 +11,8 @@
 //   // status == ConvertStatus::kOk, and html holds
 //   // "<P><FONT FACE=\"Noto Sans Devanagari\">भारत</P>\n</FONT>"
 //
-// The input is read as DOS text (io/text_reader.h), in the pieces the
+// The input is read as DOS text (io/text_reader.h; the HTML-aware mode
+// keeps CR bytes, plain text every byte), in the pieces the
 // mode's renderer asks for (render/page_renderer.h): the line-by-line
 // rules by default, the HTML-aware ones with ConvertOptions::html, plain
 // text with ConvertOptions::text.  With a charset, the converted page

@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Fixture{"control-bytes", "two.fontspec",
                               "sulvaro: standard input: warning: the 0x1A byte at "
                               "offset 14 ends the page (a DOS end-of-file mark); the "
-                              "bytes after it were not converted\n"},
+                              "bytes after it were not converted\n"
+                              "sulvaro: standard input: warning: it has CR line ends "
+                              "with no LF after them, which the line-by-line mode "
+                              "drops, so those lines ran together; --html and --text "
+                              "keep them\n"},
                       Fixture{"nul-in-line", "two.fontspec"}),
     [](const auto& info) {
       std::string name = info.param.name;
@@ -107,9 +111,7 @@ TEST(EndToEndTest, ConfigurationFilesThatCannotBeUsed) {
   TempFile empty_table("F\nF\n" + empty.path() + "\n");
   TempFile delimiter_table("F\nF\n" + delimiters.path() + "\n");
   TempFile nul_table("F\nF\n" + nuls.path() + "\n");
-  const std::string no_path =
-      ": No such file or directory\nsulvaro: %s: the third line, the table "
-      "file's path, is empty\n";
+  const std::string no_path = "%s:3: the table file's path is empty\n";
   auto no_path_for = [&](const std::string& spec) {
     std::string err = no_path;
     return err.replace(err.find("%s"), 2, spec);

@@ -1,0 +1,53 @@
+// What a front end asks of a conversion -- the command line's options,
+// the library's Options, the Python module's arguments -- checked and
+// turned into ConvertOptions in one place, so that every front end takes
+// and refuses the same, with the same words:
+//
+//   ConvertRequest request;
+//   request.html = request.text = true;
+//   settle_options(request, options)
+//   // == "options '--text' and '--html' cannot go together"
+//   request.text = false;
+//   request.unicode = true;
+//   settle_options(request, options)
+//   // == "", and options.charset == "utf-8": UTF-8 pages say so
+//   request.charset = "x\"><script>";
+//   settle_options(request, options)
+//   // == "option '--charset' needs a character set name, not 'x\"><script>'"
+//
+// The messages name the command line's options, which the library's and
+// the module's settings are named after.
+#ifndef SULVARO_RENDER_CONVERT_REQUEST_H_
+#define SULVARO_RENDER_CONVERT_REQUEST_H_
+
+#include <string>
+#include <string_view>
+
+#include "render/page_converter.h"
+
+namespace sulvaro {
+
+struct ConvertRequest {
+  bool html = false;
+  bool text = false;
+  bool unicode = false;       // the built-in Unicode tables (pages become UTF-8)
+  std::string_view charset;   // to declare; empty for none
+  std::string_view script;    // a script or charset name; empty for the page's
+};
+
+// Why `name` may not stand in a charset declaration, empty when it may:
+// letters, digits and "-_.:" alone, so that it can end no attribute and
+// open no tag.
+std::string charset_name_error(std::string_view name);
+
+// Why the modes and the charset cannot go together, or the charset is no
+// name; empty when they can.
+std::string mode_error(bool html, bool text, std::string_view charset);
+
+// Fills `options` from `request`: mode_error(), then the script; empty on
+// success, else the reason (and `options` unchanged).
+std::string settle_options(const ConvertRequest& request, ConvertOptions& options);
+
+}  // namespace sulvaro
+
+#endif  // SULVARO_RENDER_CONVERT_REQUEST_H_
