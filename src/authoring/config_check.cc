@@ -263,21 +263,33 @@ class Checker {
   // The records whose key an earlier one has, in record order.  Records
   // are numbered by 32 bits: a table holds fewer than 2^31 (each takes
   // two bytes of its 4 GiB at least).
+  // A sorted table (the usual one) has its equal keys side by side; an
+  // unsorted one is looked at in key order, through a sorted list of its
+  // record numbers.
   std::vector<Duplicate> find_duplicates() const {
     const GlyphTable& table = config_.table;
-    std::vector<uint32_t> by_key(table.size());
-    for (size_t i = 0; i < by_key.size(); ++i) by_key[i] = static_cast<uint32_t>(i);
-    std::stable_sort(by_key.begin(), by_key.end(), [&](uint32_t a, uint32_t b) {
-      return table.key(a) < table.key(b);
-    });
+    std::vector<uint32_t> by_key;
+    bool sorted = true;
+    for (size_t i = 1; i < table.size() && sorted; ++i)
+      sorted = !(table.key(i) < table.key(i - 1));
+    if (!sorted) {
+      by_key.resize(table.size());
+      for (size_t i = 0; i < by_key.size(); ++i) by_key[i] = static_cast<uint32_t>(i);
+      std::stable_sort(by_key.begin(), by_key.end(), [&](uint32_t a, uint32_t b) {
+        return table.key(a) < table.key(b);
+      });
+    }
+    auto record_at = [&](size_t n) {
+      return sorted ? static_cast<uint32_t>(n) : by_key[n];
+    };
     std::vector<Duplicate> duplicates;
-    for (size_t start = 0, end; start < by_key.size(); start = end) {
-      const std::string_view key = table.key(by_key[start]);
-      for (end = start + 1; end < by_key.size() && table.key(by_key[end]) == key;) ++end;
+    for (size_t start = 0, end; start < table.size(); start = end) {
+      const std::string_view key = table.key(record_at(start));
+      for (end = start + 1; end < table.size() && table.key(record_at(end)) == key;) ++end;
       if (end - start < 2) continue;
       const auto found = static_cast<uint32_t>(table.search(key));
       for (size_t n = start + 1; n < end; ++n)
-        duplicates.push_back({by_key[n], by_key[start], found});
+        duplicates.push_back({record_at(n), record_at(start), found});
     }
     std::sort(duplicates.begin(), duplicates.end(),
               [](const Duplicate& a, const Duplicate& b) { return a.record < b.record; });

@@ -29,13 +29,18 @@
 namespace sulvaro {
 namespace {
 
-// Writes `text` to standard output; the exit status.
-int print(std::string_view text, int status) {
-  OutputSink out(stdout);
+// Writes `text` to `out`, and flushes it; the exit status.
+int print_to(OutputSink& out, std::string_view text, int status) {
   out.append(text);
   if (out.flush()) return status;
   report_error("sulvaro: write error", out.error());
   return 1;
+}
+
+// Writes `text` to standard output; the exit status.
+int print(std::string_view text, int status) {
+  OutputSink out(stdout);
+  return print_to(out, text, status);
 }
 
 // Closes an input file; standard input stays open.
@@ -194,28 +199,33 @@ void warn_about_table(const std::string& fontspec, const Config& config,
   }
 }
 
-// Prints the findings about the configuration; the exit status.
+// Prints the findings about the configuration as they come, then a
+// summary; the exit status.
 int check(const std::string& fontspec, const Config& config,
           const LoadReport& load_report) {
-  std::string out;
+  OutputSink out(stdout);
   size_t findings = 0, notes = 0;
-  for (const Finding& f : check_config(fontspec, config, load_report)) {
-    out += f.file;
-    if (f.line != 0) (out += ':') += std::to_string(f.line);
-    if (f.count > 1) (out += '-') += std::to_string(f.last_line);
-    out += f.note ? ": note: " : ": ";
-    out += f.message;
-    if (f.count > 1) out += " (" + std::to_string(f.count) + " lines)";
-    out += "\n";
+  std::string line;
+  check_config(fontspec, config, load_report, [&](const Finding& f) {
+    line = f.file;
+    if (f.line != 0) (line += ':') += std::to_string(f.line);
+    if (f.count > 1) (line += '-') += std::to_string(f.last_line);
+    line += f.note ? ": note: " : ": ";
+    line += f.message;
+    if (f.count > 1) line += " (" + std::to_string(f.count) + " lines)";
+    line += "\n";
+    out.append(line);
     ++(f.note ? notes : findings);
-  }
+  });
   auto count = [](size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  out += fontspec + ": " + (config.same_font() ? "same-font" : "two-font") + " mode, " +
-         count(config.table.size(), "record") + " from " + load_report.table_file + "; " +
-         count(findings, "finding") + ", " + count(notes, "note") + "\n";
-  return print(out, findings == 0 ? 0 : 1);
+  return print_to(out,
+                  fontspec + ": " + (config.same_font() ? "same-font" : "two-font") +
+                      " mode, " + count(config.table.size(), "record") + " from " +
+                      load_report.table_file + "; " + count(findings, "finding") + ", " +
+                      count(notes, "note") + "\n",
+                  findings == 0 ? 0 : 1);
 }
 
 }  // namespace

@@ -73,19 +73,21 @@ void HtmlRenderer::skip_codes(std::string_view bytes, ByteBuffer& out) {
     bytes.remove_prefix(1);
     skip_next_byte_ = false;
   }
-  while (!bytes.empty()) {
-    const char* const begin = bytes.data();
-    const char* special =
-        scan::find_byte(begin, begin + bytes.size(), static_cast<char>(iscii::kAtr));
-    special = scan::find_byte(begin, special, static_cast<char>(iscii::kExt));
-    const size_t at = special - begin;
-    scan(bytes.substr(0, at), out);
-    if (at == bytes.size()) break;
-    if (at + 1 == bytes.size()) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  // The next ATR, looked for again only once passed: a page of EXT codes
+  // costs one search for it, not one a code.
+  const char* next_atr = scan::find_byte(p, end, static_cast<char>(iscii::kAtr));
+  while (p != end) {
+    if (next_atr < p) next_atr = scan::find_byte(p, end, static_cast<char>(iscii::kAtr));
+    const char* const special = scan::find_byte(p, next_atr, static_cast<char>(iscii::kExt));
+    scan(std::string_view(p, special - p), out);
+    if (special == end) break;
+    if (special + 1 == end) {
       skip_next_byte_ = true;
       break;
     }
-    bytes.remove_prefix(at + 2);
+    p = special + 2;
   }
 }
 

@@ -296,9 +296,21 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
           ? bytes.size()
           : std::min(bytes.size(), start + (kTagLimit + 1 - held_.size()));
   bool ended = false;
-  for (; pos < limit && !ended; ++pos)
+  for (; pos < limit && !ended; ++pos) {
+    if (part_ == TagPart::kDoubleQuoted || part_ == TagPart::kSingleQuoted) {
+      // A quoted value ends at its quote and nothing else: found in one
+      // search, not byte by byte (a face name, a long URL).
+      const char quote = part_ == TagPart::kDoubleQuoted ? '"' : '\'';
+      const void* found = std::memchr(bytes.data() + pos, quote, limit - pos);
+      if (found == nullptr) {
+        pos = limit;
+        break;
+      }
+      pos = static_cast<const char*>(found) - bytes.data();
+    }
     ended =
         tag_byte(static_cast<unsigned char>(bytes[pos]), held_.size() + (pos - start));
+  }
   // The byte before the '>' of a tag that ended here, which may have come
   // in an earlier piece.
   const char before_end = pos - start >= 2 ? bytes[pos - 2] : last_tag_byte_;
