@@ -137,7 +137,7 @@ bool is_page(const fs::path& path, const std::vector<std::string>& suffixes) {
 // that cannot be is reported by its own path (the status becomes 1) and
 // the others go on.  Links to files are pages like files; links to
 // folders are not walked into (a folder named on the command line is);
-// a link to nothing with a page's name is reported.  The output folder,
+// a link to nothing or in a loop with a page's name is reported.  The output folder,
 // when it is inside, is passed over.
 std::vector<fs::path> pages_under(const fs::path& top, const Options& options,
                                   Reporter& reporter, int& status) {
@@ -159,7 +159,10 @@ std::vector<fs::path> pages_under(const fs::path& top, const Options& options,
       } else if (entry.is_regular_file(ignored)) {
         pages.push_back(entry.path());
       } else if (link && !entry.exists(ignored)) {
-        reporter.message("sulvaro: " + entry.path().string() + ": a link to nothing (" +
+        struct stat info;
+        const bool loop = ::stat(entry.path().c_str(), &info) != 0 && errno == ELOOP;
+        reporter.message("sulvaro: " + entry.path().string() +
+                         (loop ? ": a link in a loop (" : ": a link to nothing (") +
                          fs::read_symlink(entry.path(), ignored).string() + ")");
         status = 1;
       }
@@ -238,8 +241,9 @@ const std::string& this_run_mark() {
 }
 
 // The PID of the run on `host` that made the temporary file `name`, or 0
-// when `name` is no such file's.
-pid_t temp_file_pid(const std::string& name, const std::string& host) {
+// when `name` is no such file's; `page` is set to the name of the page it
+// was to become.
+pid_t temp_file_pid(const std::string& name, const std::string& host, std::string& page) {
   // From the end: six letters or digits from mkstemp(), '.', the PID,
   // '-', the host, the mark, the page's name, and a '.' in front.
   const size_t size = name.size();
@@ -257,29 +261,38 @@ pid_t temp_file_pid(const std::string& name, const std::string& host) {
   const std::string tail = kTempMark + host;
   if (dash < tail.size() + 2 || name.compare(dash - tail.size(), tail.size(), tail) != 0)
     return 0;
+  page = name.substr(1, dash - tail.size() - 1);
   return pid;
 }
 
 // Removes the temporary files that runs which ended before finishing left
-// under `folder`, and says so: files named as this host's runs name them,
-// owned by this user, whose PID names no running process.
-void remove_leftovers(const fs::path& folder, Reporter& reporter) {
-  std::error_code error;
-  if (!fs::is_directory(folder, error)) return;
+// beside the outputs of `jobs`, and says so: files named as this host's
+// runs name the temporary files of those very outputs, owned by this
+// user, whose PID names no running process.  Nothing else is touched,
+// however like one its name looks.
+void remove_leftovers(const std::vector<Job>& jobs, Reporter& reporter) {
+  std::set<fs::path> outputs, folders;
+  for (const Job& job : jobs) {
+    outputs.insert(job.output);
+    folders.insert(fs::path(job.output).parent_path());
+  }
   const std::string host = host_name();
-  for (fs::recursive_directory_iterator
-           it(folder, fs::directory_options::skip_permission_denied, error),
-       end;
-       !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const pid_t pid = temp_file_pid(name, host);
-    struct stat info;
-    if (pid <= 0 || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        info.st_uid != ::getuid() || ::kill(pid, 0) == 0 || errno != ESRCH)
-      continue;
-    if (::unlink(it->path().c_str()) == 0)
-      reporter.message("sulvaro: " + it->path().string() +
-                       ": removed, left by a run that did not finish");
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::string page;
+      const pid_t pid = temp_file_pid(name, host, page);
+      struct stat info;
+      if (pid <= 0 || !outputs.contains(folder / page) ||
+          ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+          info.st_uid != ::getuid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+        continue;
+      if (::unlink(it->path().c_str()) == 0)
+        reporter.message("sulvaro: " + it->path().string() +
+                         ": removed, left by a run that did not finish");
+    }
   }
 }
 
@@ -290,7 +303,9 @@ bool up_to_date(const Job& job, fs::file_time_type newest_config) {
   const fs::file_time_type output = fs::last_write_time(job.output, error);
   if (error) return false;
   const fs::file_time_type input = fs::last_write_time(job.input, error);
-  return !error && output >= input && output >= newest_config;
+  // Equal times count as changed: a page rewritten within the file
+  // system's timestamp granularity of its output has its time.
+  return !error && output > input && output > newest_config;
 }
 
 // Leaves out of `jobs` the pages that are up to date; returns how many.
@@ -438,8 +453,8 @@ sigset_t take_stop_signals() {
 int run_batch(const Conversion& conversion, const Options& options) {
   Reporter reporter(::isatty(STDERR_FILENO) == 1);
   int status = 0;
-  remove_leftovers(options.output_folder, reporter);
   std::vector<Job> jobs = plan(options, reporter, status);
+  remove_leftovers(jobs, reporter);
   const size_t up_to_date_pages =
       options.update ? drop_up_to_date(jobs, newest_of(conversion.config_files)) : 0;
   uintmax_t total_bytes = 0;

@@ -36,6 +36,13 @@ using testing::write_file;
 // file's global, not yet made while this file's are).
 std::string spec() { return kFixtures + "/two.fontspec"; }
 
+// Copies spec() and its table into `folder`, for a run as an ordinary
+// user, who may not enter the checkout.
+void copy_fixture_spec(const std::string& folder) {
+  fs::copy_file(spec(), fs::path(folder) / "two.fontspec");
+  fs::copy_file(kFixtures + "/fixture.table", fs::path(folder) / "fixture.table");
+}
+
 // The files under `folder`, relative, sorted.
 std::vector<std::string> files_under(const std::string& folder) {
   std::vector<std::string> files;
@@ -210,7 +217,8 @@ pid_t ended_pid() {
 }
 
 // The temporary files of runs that ended are removed and named; those of
-// a running process, of another host and other files stay.
+// a running process, of another host, of pages this run does not write
+// and other files stay.
 TEST(BatchTest, TemporaryFilesOfRunsThatDiedAreRemoved) {
   TempFolder folder;
   make_site(folder);
@@ -220,13 +228,16 @@ TEST(BatchTest, TemporaryFilesOfRunsThatDiedAreRemoved) {
   const std::string live = std::to_string(::getpid());
   const std::vector<std::string> removed = {
       "out/.index.html.sulvaro-" + host + "-" + dead + ".Qd7kfQ",
-      "out/a/b/.gone.html.sulvaro-" + host + "-" + dead + ".a1B2c3",
+      "out/a/b/.deep.html.sulvaro-" + host + "-" + dead + ".a1B2c3",
   };
   const std::vector<std::string> kept = {
       "out/.index.html.sulvaro-" + host + "-" + live + ".Qd7kfQ",  // a running batch's
       "out/.index.html.sulvaro-elsewhere-" + dead + ".Qd7kfQ",     // another host's
       "out/.notes.sulvaro-" + host + "-" + dead + ".txt",          // not one of them
       "out/a/index.html.sulvaro-" + host + "-" + dead + ".Qd7kfQ",
+      // Named as a temporary file, but of no page of this run.
+      "out/.notes.sulvaro-" + host + "-" + dead + ".BBBBBB",
+      "out/a/b/.gone.html.sulvaro-" + host + "-" + dead + ".a1B2c3",
   };
   for (const std::string& name : removed) write_file(folder / name, "partial");
   for (const std::string& name : kept) write_file(folder / name, "kept");
@@ -382,7 +393,15 @@ TEST(BatchTest, UpdateConvertsOnlyWhatIsOutOfDate) {
   EXPECT_EQ(read_file(folder / "out/a/b/deep.html"),
             alone(folder / "site/a/b/deep.html"));
 
+  // An output with its page's very time may be older than the page: the
+  // page may have been rewritten within the file system's granularity.
+  write_file(folder / "out/index.html", "same time");
+  fs::last_write_time(folder / "out/index.html", now - std::chrono::minutes(30));
+  ASSERT_EQ(run_sulvaro(batch, "/dev/null", "", folder.path()).status, 0);
+  EXPECT_EQ(read_file(folder / "out/index.html"), converted);
+
   // A table changed since: every page again.
+  write_file(folder / "out/index.html", "kept");
   fs::last_write_time(folder / "fixture.table", now + std::chrono::minutes(1));
   ASSERT_EQ(run_sulvaro(batch, "/dev/null", "", folder.path()).status, 0);
   EXPECT_EQ(read_file(folder / "out/index.html"), converted);
@@ -447,8 +466,9 @@ TEST(BatchTest, UnreadableFoldersAndDanglingLinksAreReportedOneByOne) {
   fs::permissions(folder / "site/locked", fs::perms::none);
   fs::create_symlink("no-such-page.html", folder / "site/gone.html");
   fs::create_symlink("a", folder / "site/again");  // a link to a folder
-  RunResult run =
-      testing::run_unprivileged("-o out " + quote(spec()) + " site", folder.path());
+  fs::create_symlink("loop.html", folder / "site/loop.html");
+  copy_fixture_spec(folder.path());
+  RunResult run = testing::run_unprivileged("-o out two.fontspec site", folder.path());
   fs::permissions(folder / "site/locked", fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("sulvaro: site/locked: Permission denied\n"), std::string::npos)
@@ -456,6 +476,9 @@ TEST(BatchTest, UnreadableFoldersAndDanglingLinksAreReportedOneByOne) {
   EXPECT_NE(
       run.err.find("sulvaro: site/gone.html: a link to nothing (no-such-page.html)\n"),
       std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("sulvaro: site/loop.html: a link in a loop (loop.html)\n"),
+            std::string::npos)
       << run.err;
   EXPECT_EQ(files_under(folder / "out"),
             (std::vector<std::string>{"a/b/deep.html", "a/page.HTM", "index.html"}));
@@ -474,9 +497,9 @@ TEST(BatchTest, AReadOnlyOutputFolderIsSaidOnce) {
   fs::create_directories(folder / "out");
   fs::permissions(folder / "out", fs::perms::owner_read | fs::perms::owner_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
+  copy_fixture_spec(folder.path());
   RunResult run = testing::run_unprivileged(
-      "-j 2 -o out " + testing::quote(spec()) + " site/index.html site/a/page.HTM",
-      folder.path());
+      "-j 2 -o out two.fontspec site/index.html site/a/page.HTM", folder.path());
   fs::permissions(folder / "out", fs::perms::owner_all);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "sulvaro: out: Permission denied\n");

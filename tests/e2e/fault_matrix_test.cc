@@ -257,7 +257,9 @@ TEST(FaultMatrixTest, BatchOutputThatCannotBeWritten) {
   // A folder without write permission.
   fs::create_directories(folder / "locked");
   ::chmod((folder / "locked").c_str(), 0555);
-  run = run_unprivileged("-o locked " + two() + " site", folder.path());
+  fs::copy_file(kFixtures + "/two.fontspec", folder / "two.fontspec");
+  fs::copy_file(kFixtures + "/fixture.table", folder / "fixture.table");
+  run = run_unprivileged("-o locked two.fontspec site", folder.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("sulvaro: locked: Permission denied"), std::string::npos)
       << run.err;

@@ -64,12 +64,21 @@ RunResult run_script(const std::string& script, const std::string& cwd) {
 
 RunResult run_unprivileged(const std::string& args, const std::string& folder,
                            const std::string& prefix) {
-  std::string drop;
-  if (::geteuid() == 0) {
-    std::filesystem::permissions(folder, std::filesystem::perms::all);
-    drop = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  }
-  return run_script(prefix + drop + "$SULVARO " + args, folder);
+  if (::geteuid() != 0) return run_script(prefix + "$SULVARO " + args, folder);
+  // The checkout may sit where nobody may enter (root's home, a 0700
+  // one): the binary runs from a copy in the folder.
+  namespace fs = std::filesystem;
+  fs::permissions(folder, fs::perms::all);
+  const fs::path copy = fs::path(folder) / ".sulvaro-unprivileged";
+  fs::copy_file(SULVARO_BINARY, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_exec |
+                            fs::perms::others_exec | fs::perms::group_read |
+                            fs::perms::others_read);
+  const char* wrapper = std::getenv("SULVARO_WRAPPER");
+  return run_captured(prefix + "setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                          (wrapper != nullptr ? std::string(wrapper) + " " : "") +
+                          quote(copy.string()) + " " + args,
+                      folder);
 }
 
 RunResult run_table_tool(const std::string& args) {

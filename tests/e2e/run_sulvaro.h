@@ -30,9 +30,10 @@ RunResult run_with_input(const std::string& args, const std::string& input);
 RunResult run_script(const std::string& script, const std::string& cwd = kFixtures);
 
 // Runs `sulvaro ARGS` in `folder` as an ordinary user: root reads and
-// writes everything, so as root the folder is opened to all and the
-// binary runs as nobody (setpriv).  `prefix` is shell text put before the
-// command, such as "ulimit -f 40; ".
+// writes everything, so as root the folder is opened to all and a copy
+// of the binary in it runs as nobody (setpriv), which may not enter the
+// checkout: the arguments must name files in the folder.  `prefix` is
+// shell text put before the command, such as "ulimit -f 40; ".
 RunResult run_unprivileged(const std::string& args, const std::string& folder,
                            const std::string& prefix = "");
 

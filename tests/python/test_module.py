@@ -239,14 +239,22 @@ def test_a_table_that_cannot_be_read_raises_as_an_unprivileged_user():
         f.write(b"\xb3:k\n")
     os.chmod(spec, 0o644)
     os.chmod(table, 0)
+    # The module runs from a copy in the folder: the checkout may sit where
+    # the ordinary user may not enter.
+    module = os.path.join(folder, "module")
+    shutil.copytree(os.path.dirname(sulvaro.__file__), os.path.join(module, "sulvaro"))
+    for root, dirs, files in os.walk(module):
+        for name in dirs + files:
+            os.chmod(os.path.join(root, name), 0o755)
+    os.chmod(module, 0o755)
     script = ("import sulvaro\n"
               "try:\n"
               f"    sulvaro.convert(b'x', {str(spec)!r})\n"
               "except sulvaro.Error as error:\n"
               "    print(error)\n")
     result = subprocess.run(unprivileged(["/usr/bin/python3", "-c", script]),
-                            capture_output=True, text=True,
-                            env=dict(os.environ, PYTHONPATH=os.environ.get("PYTHONPATH", "")))
+                            capture_output=True, text=True, cwd=folder,
+                            env=dict(os.environ, PYTHONPATH=module))
     shutil.rmtree(folder)
     assert result.returncode == 0, result.stderr
     assert result.stdout == f"{table}: Permission denied\n"
