@@ -20,6 +20,7 @@
 #include "driver/pipes.h"
 #include "driver/reports.h"
 #include "io/ascii.h"
+#include "io/error_text.h"
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "iscii/script_names.h"
@@ -127,7 +128,7 @@ std::string failure_context(const std::string& fontspec, const LoadReport& load_
            ": this looks like a page, not a font specification "
            "file; the font specification file comes first: sulvaro FONTSPEC PAGE...";
   std::string context =
-      "sulvaro: " + fontspec + ":3: names the table file '" + table + "'";
+      "sulvaro: " + shown_name(fontspec) + ":3: names the table file '" + shown_name(table) + "'";
   if (ascii::trim_blanks(table) != table) return context + ", with a blank at its edge";
   const std::string folder = std::filesystem::path(fontspec).parent_path().string();
   if (error.error_number == ENOENT && table[0] != '/' && !folder.empty())

@@ -1,5 +1,6 @@
 #include "driver/table_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -33,19 +34,24 @@ int usage_error(const std::string& message) {
 }
 
 // Why `bytes`, the start of a file read so far, can be no table or
-// source: a line or the whole longer than a table file's.  Empty when
-// they can.  `lines_before` counts the LF bytes before `new_bytes`, the
-// last bytes read, and is brought up to date.
-std::string why_no_table(std::string_view bytes, size_t new_bytes, size_t& lines_before) {
+// source: a line or the whole longer than a table file's; empty when it
+// can.  `new_bytes` are the last bytes read; `lines` and `line_length`
+// (the LF bytes before the last line, and its length) are brought up to
+// date.
+std::string why_no_table(std::string_view bytes, size_t new_bytes, size_t& lines,
+                         size_t& line_length) {
   if (bytes.size() > kTableFileLimit)
     return ": larger than " + std::to_string(kTableFileLimit >> 20) + " MB: this is no table";
-  const size_t start = bytes.size() - new_bytes;
-  for (size_t lf = start; (lf = bytes.find('\n', lf)) != std::string_view::npos; ++lf)
-    ++lines_before;
-  const size_t last_lf = bytes.rfind('\n');
-  const size_t line_length = bytes.size() - (last_lf == std::string_view::npos ? 0 : last_lf + 1);
+  const std::string_view added = bytes.substr(bytes.size() - new_bytes);
+  const size_t last_lf = added.rfind('\n');
+  if (last_lf == std::string_view::npos) {
+    line_length += added.size();
+  } else {
+    lines += std::count(added.begin(), added.end(), '\n');
+    line_length = added.size() - last_lf - 1;
+  }
   if (line_length <= kConfigLineLimit) return "";
-  return ":" + std::to_string(lines_before + 1) + ": a line longer than " +
+  return ":" + std::to_string(lines + 1) + ": a line longer than " +
          std::to_string(kConfigLineLimit) + " bytes: this is no table";
 }
 
@@ -57,11 +63,11 @@ bool read_whole_file(const std::string& path, std::string& bytes) {
     return false;
   }
   char block[65536];
-  size_t got, lines = 0;
+  size_t got, lines = 0, line_length = 0;
   std::string why;
   while (why.empty() && (got = std::fread(block, 1, sizeof block, file)) > 0) {
     bytes.append(block, got);
-    why = why_no_table(bytes, got, lines);
+    why = why_no_table(bytes, got, lines, line_length);
   }
   const bool failed = std::ferror(file);
   const int error_number = errno;

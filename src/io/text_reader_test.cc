@@ -62,6 +62,34 @@ TEST(TextReaderTest, AppliesTheDosTextRules) {
   }
 }
 
+// keep_cr() keeps CR bytes (HTML takes them as line ends) and the 0x1A
+// rule; dropped_lone_cr() tells when the DOS rules ran two lines together.
+TEST(TextReaderTest, KeepsCrBytesOrSaysWhenALoneOneWasDropped) {
+  struct Case {
+    std::string stored, with_cr;
+    bool lone_cr_dropped;  // by the DOS rules
+  } cases[] = {
+      {"a\r\nb", "a\r\nb", false},
+      {"a\rb\rc", "a\rb\rc", true},  // old Mac line ends
+      {"ab\r", "ab\r", true},         // no LF after it, at the end
+      {"a\r\r\nb", "a\r\r\nb", true},
+      {"a\nb\x1a"
+       "c\r",
+       "a\nb", false},  // 0x1A still ends the data
+  };
+  for (const Case& c : cases) {
+    Stream stream(c.stored);
+    TextReader keeping(stream.file()), dos(c.stored);
+    keeping.keep_cr();
+    std::string line, kept;
+    while (keeping.read_line(line, 3) != 0) kept += line, line.clear();
+    EXPECT_EQ(kept, c.with_cr) << c.stored;
+    EXPECT_FALSE(keeping.dropped_lone_cr());
+    deliver(dos);
+    EXPECT_EQ(dos.dropped_lone_cr(), c.lone_cr_dropped) << c.stored;
+  }
+}
+
 TEST(TextReaderTest, EofTurnsTrueOnlyWithTheReadThatMeetsTheEnd) {
   Stream stream("ab");
   TextReader reader(stream.file());

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "iscii/script_names.h"
 
@@ -115,6 +119,53 @@ TEST(IsciiDecoderTest, AnAtrLeftFromAnEarlierCallIsReportedAtTheEnd) {
   ASSERT_TRUE(decoder.decode("\xef\x43\xb3", true, out, error));
   ASSERT_TRUE(decoder.decode("\xb3", true, out, error));
   EXPECT_EQ(out, "\u0915\u0995\u0915");
+}
+
+// Decodes `bytes` with `decoder`, U+FFFD for each error, onto `out`.
+void decode_with(IsciiDecoder& decoder, std::string_view bytes, bool last,
+                 std::string& out) {
+  IsciiDecoder::Error error;
+  while (!decoder.decode(bytes, last, out, error)) {
+    out += "\uFFFD";
+    bytes.remove_prefix(error.end);
+  }
+}
+
+// A decoder given another's state at any point of a text decodes the
+// rest as that one would: the cases, and random bytes of the letters, the
+// signs, ATR, EXT and INV codes and line ends, in every script.
+TEST(IsciiDecoderTest, AStateTakenAnywhereDecodesOnTheSame) {
+  std::vector<std::pair<std::string_view, std::string>> texts;
+  for (const Case& c : kCases) texts.emplace_back(c.script, c.iscii);
+  std::mt19937 random(5);
+  const std::string bytes = "\xa1\xa4\xb3\xb4\xba\xbf\xc0\xc9\xcf\xd9\xda\xdb\xe0\xe8"
+                            "\xe9\xea\xef\xf0\x42\x40\x4b\xb8\n a";
+  for (const Script& script : iscii_scripts()) {
+    for (int i = 0; i < 30; ++i) {
+      std::string text;
+      for (int n = 0; n < 12; ++n) text += bytes[random() % bytes.size()];
+      texts.emplace_back(script.name, text);
+    }
+  }
+  for (const auto& [script, text] : texts) {
+    const std::string whole = decode(text, script);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      IsciiDecoder first(*find_script(script)), second(*find_script(script));
+      std::string out;
+      decode_with(first, text.substr(0, cut), false, out);
+      const uint32_t state = first.state();
+      EXPECT_LT(state, uint32_t{1} << 29);
+      ASSERT_TRUE(second.set_state(state)) << state;
+      EXPECT_EQ(second.state(), state);
+      decode_with(second, text.substr(cut), true, out);
+      EXPECT_EQ(out, whole) << script << " " << ::testing::PrintToString(text) << " cut at "
+                            << cut;
+    }
+  }
+  IsciiDecoder fresh(*find_script("tamil"));
+  EXPECT_EQ(fresh.state(), 0u);
+  EXPECT_FALSE(fresh.set_state(15));  // no tenth script
+  EXPECT_FALSE(fresh.set_state(uint32_t{1} << 30));
 }
 
 }  // namespace

@@ -66,6 +66,22 @@ TEST(RunGlyphsTest, CutsRunsIntoSyllables) {
   }
 }
 
+// Halants may join consonants without end; a syllable is cut after
+// kSyllableLimit bytes, whole or in pieces, and the rest goes on as new
+// syllables, so that no input makes one that memory must hold whole.
+TEST(SyllableCutterTest, ASyllableEndsAtTheLimit) {
+  std::string conjunct = "\xb3";
+  while (conjunct.size() < 3 * kSyllableLimit) conjunct += "\xe8\xb3";
+  EXPECT_EQ(syllable_length(conjunct), kSyllableLimit);
+  EXPECT_EQ(syllable_length(conjunct.substr(0, kSyllableLimit)), kSyllableLimit);
+  EXPECT_EQ(syllable_length(conjunct.substr(0, kSyllableLimit - 1)), kSyllableLimit - 1);
+  SyllableCutter cutter;
+  size_t length = 0;
+  for (size_t size = 1; length == 0 && size <= conjunct.size(); ++size)
+    length = cutter.cut(std::string_view(conjunct).substr(0, size), false);
+  EXPECT_EQ(length, kSyllableLimit);
+}
+
 TEST(RunGlyphsTest, GlyphTextHasNoLengthLimit) {
   GlyphTable table = testing::make_table({{"\xb3", std::string(500, 'g')}});
   ByteBuffer out;
