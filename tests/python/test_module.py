@@ -269,3 +269,93 @@ def test_wrong_arguments_raise_and_large_pages_convert():
     assert sulvaro.convert(page, html=False, text=True) == "<P>कार ".encode() * (4 * 1000 * 1000)
     assert bytearray(b"\xb3").decode("x-iscii-de") == "क"
     assert codecs.decode(memoryview(b"\xb3\xda"), "x-iscii-de") == "का"
+
+
+# A text of several scripts: ATR codes switch, line ends switch back, and
+# letters wait for the nukta or halant that may follow them.
+MULTI_SCRIPT = (b"\xb3\xda\xcf\n\xb3\xe9\xda \xef\x42\xb3\xe8\xb3\xda\xea\xea\n"
+                b"\xef\x43\xb3\xb3\xe8\xe8\xb3\n\xef\x4b\xcc\xa2\xb3\xe8\n\xac\xda\n")
+
+
+@pytest.mark.parametrize("encoding", ["x-iscii-de", "x-iscii-pa"])
+def test_tell_and_seek_come_back_to_the_same_text(tmp_path, encoding):
+    path = tmp_path / "text.txt"
+    path.write_bytes(MULTI_SCRIPT)
+    whole = MULTI_SCRIPT.decode(encoding)
+    with open(path, encoding=encoding, newline="") as f:
+        assert f.read() == whole
+    # A position taken at every character, then each sought and read on.
+    with open(path, encoding=encoding, newline="") as f:
+        positions, read = [], ""
+        while True:
+            positions.append((f.tell(), len(read)))
+            c = f.read(1)
+            if not c:
+                break
+            read += c
+        assert read == whole
+        for position, at in positions:
+            f.seek(position)
+            assert f.read() == whole[at:], (position, at)
+    # tell() between reads changes nothing of what follows.
+    with open(path, encoding=encoding, newline="") as f:
+        first = f.read(1)
+        f.tell()
+        assert first + f.read() == whole
+    with open(path, encoding=encoding) as f:
+        lines = []
+        while line := f.readline():
+            f.tell()
+            lines.append(line)
+        assert "".join(lines) == whole
+
+
+def test_decoder_states_round_trip():
+    decoder = codecs.getincrementaldecoder("x-iscii-be")()
+    assert decoder.getstate() == (b"", 0)
+    text = decoder.decode(b"\xb3\xef\x42\xb3")
+    state = decoder.getstate()
+    other = codecs.getincrementaldecoder("x-iscii-be")()
+    other.setstate(state)
+    assert text + other.decode(b"\xe9", final=True) == b"\xb3\xef\x42\xb3\xe9".decode("x-iscii-be")
+    with pytest.raises(ValueError):
+        other.setstate((b"", 15))
+
+
+def test_a_handler_position_outside_the_input_is_an_index_error():
+    codecs.register_error("sulvaro-test-far", lambda e: ("?", len(e.object) + 1))
+    with pytest.raises(IndexError, match="out of bounds"):
+        b"\xb3\xff".decode("x-iscii-de", "sulvaro-test-far")
+    codecs.register_error("sulvaro-test-back", lambda e: ("?", -1))
+    assert b"\xb3\xff\xb3".decode("x-iscii-de", "sulvaro-test-back") == "क?क"
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda: sulvaro.convert(5), TypeError, "bytes-like"),
+    (lambda: sulvaro.convert("<p>"), TypeError, "bytes-like"),
+    (lambda: sulvaro.Converter().feed(3), TypeError, "bytes-like"),
+    (lambda: sulvaro.convert(b"x", "a\0b.fontspec"), ValueError, "null byte"),
+    (lambda: sulvaro.convert(b"x", script="bengali\0x"), ValueError, "null byte"),
+    (lambda: sulvaro.convert(b"x", charset="utf-8\0"), ValueError, "null byte"),
+    (lambda: sulvaro.convert(b"<p>\xb3</p>", charset='x"><script>alert(1)</script>'),
+     sulvaro.Error, "option '--charset' needs a character set name"),
+    (lambda: sulvaro.convert(b"x", html=True, text=True), sulvaro.Error,
+     "options '--text' and '--html' cannot go together"),
+    (lambda: sulvaro.convert(b"x", text=True, charset="utf-8"), sulvaro.Error,
+     "means nothing with '--text'"),
+])
+def test_arguments_are_checked_as_the_command_line_checks_them(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_paths_are_paths(tmp_path):
+    missing = os.fsencode(tmp_path) + b"/\xff-missing.fontspec"
+    with pytest.raises(sulvaro.Error) as caught:
+        sulvaro.convert(b"x", missing)
+    assert str(caught.value) == os.fsdecode(missing) + ": No such file or directory"
+    fontspec = os.path.join(ROOT, "tables", "bengali.fontspec")
+    assert sulvaro.convert(b"\xb3\n", os.fsencode(fontspec), html=False) == \
+        sulvaro.convert(b"\xb3\n", fontspec, html=False)
+    # Plain text alone: html follows text unless given.
+    assert sulvaro.convert(b"\xb3\n", text=True) == "क\n".encode()
