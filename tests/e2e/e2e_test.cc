@@ -1,4 +1,5 @@
 // Runs the built sulvaro binary and compares its output bytes exactly.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -92,6 +93,59 @@ TEST(EndToEndTest, LongLinesAreRenderedInPieces) {
   // A 999-byte line: its LF comes as a piece of its own.
   run = run_with_input("two.fontspec", std::string(999, 'y') + "\nz\n");
   EXPECT_EQ(run.out, std::string(999, 'y') + "\nz\n");
+}
+
+// Old Mac pages end their lines with CR alone.  The HTML-aware mode and
+// plain text keep every one (HTML takes a CR as a line end: dropped, it
+// runs words, preformatted lines and a script's comment and code
+// together); the line mode drops them by the DOS rules, and says so.
+TEST(EndToEndTest, CrLineEndsStayOrTheirLossIsSaid) {
+  const std::string page = "<p>a\rb \xb3\xda\rc</p><script>// x\rf()</script>\r";
+  for (const char* mode : {"--html same.fontspec", "--html --charset utf-8 same.fontspec",
+                           "--unicode --html", "--unicode --text"}) {
+    const RunResult run = run_with_input(mode, page);
+    EXPECT_EQ(run.status, 0) << mode;
+    EXPECT_EQ(run.err, "") << mode;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\r'), 4) << mode << ": " << run.out;
+  }
+  const RunResult run = run_with_input("same.fontspec", page);
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_NE(run.err.find("warning: it has CR line ends with no LF after them"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run_with_input("-q same.fontspec", page).err, "");
+  EXPECT_EQ(run_with_input("same.fontspec", "a\r\nb\r\n").err, "");
+}
+
+// Configuration files that are no such files -- an endless device, a
+// line of 20 MB, a path of 10 MB -- end the run at once, with the reason
+// and a message of bounded length.
+TEST(EndToEndTest, ConfigurationFilesOfNoBound) {
+  TempFile long_line(std::string(20 << 20, 'x') + "\n");
+  TempFile long_path("F\nF\n" + std::string(10 << 20, 'p') + "\n");
+  TempFile zero_table("F\nF\n/dev/zero\n");
+  struct Case {
+    std::string args, err_start;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero:1: a line longer than 16777216 bytes"},
+      {zero_table.path(), "/dev/zero:1: a line longer than 16777216 bytes"},
+      {long_line.path(), long_line.path() + ":1: a line longer than 16777216 bytes"},
+      {"--check " + long_line.path(), long_line.path() + ":1: a line longer"},
+      {long_path.path(), std::string(240, 'p') + "... (10485760 bytes): File name too long"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = run_with_input(c.args, "");
+    EXPECT_EQ(run.status, 1) << c.args;
+    EXPECT_EQ(run.err.rfind(c.err_start, 0), 0u) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 1000u);
+  }
+  for (const char* tool : {"build /dev/zero", "show /dev/zero"}) {
+    const RunResult run = testing::run_table_tool(tool);
+    EXPECT_EQ(run.status, 1) << tool;
+    EXPECT_EQ(run.err,
+              "sulvaro-table: /dev/zero:1: a line longer than 16777216 bytes: this is no "
+              "table\n");
+  }
 }
 
 TEST(EndToEndTest, UsageWithoutArgument) {

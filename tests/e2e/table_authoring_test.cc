@@ -25,6 +25,7 @@ TEST(CheckTest, ReportsEachFinding) {
       {"fontspec-mistakes", 1},  // blanks in a face, "\t", punctuation, no record
       {"table-mistakes", 1},     // hex key, order, duplicates, skipped lines ...
       {"wrong-delimiter", 1},    // every line skipped: one finding for them all
+      {"nul-bytes", 1},          // a NUL byte that cuts a glyph string or a key
   };
   for (const Case& c : cases) {
     RunResult run =
