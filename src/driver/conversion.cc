@@ -31,6 +31,10 @@ std::vector<std::string> page_warnings(std::string_view name,
                       ": warning: it has CR line ends with no LF after them, which "
                       "the line-by-line mode drops, so those lines ran together; "
                       "--html and --text keep them");
+  if (converter.missed_charset_declaration())
+    reports.push_back("sulvaro: " + std::string(name) +
+                      ": warning: a META tag longer than 4 MB went out as it was: if it "
+                      "declares a character set, --charset did not rewrite it");
   if (converter.looked_like_utf8())
     reports.push_back("sulvaro: " + std::string(name) +
                       ": warning: it reads as UTF-8 text, as a page converted already "

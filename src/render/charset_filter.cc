@@ -10,13 +10,15 @@ namespace sulvaro {
 CharsetFilter::CharsetFilter(std::string charset)
     : charset_(std::move(charset)),
       declaration_("<META CHARSET=\"" + charset_ + "\">"),
-      scanner_(*this) {}
+      scanner_(*this, kTagLimit) {}
 
 void CharsetFilter::finish(ByteBuffer& out) {
   scanner_.finish(out);
   if (state_ == State::kHolding) insert_and_release(out);
   state_ = State::kLooking;
 }
+
+void CharsetFilter::begin_page() { missed_declaration_ = false; }
 
 void CharsetFilter::write(std::string_view bytes, ByteBuffer& out) {
   if (state_ != State::kHolding) {
@@ -101,6 +103,8 @@ bool CharsetFilter::rewrite_declaration(const HtmlTag& tag,
 // Every start tag is taken as an HTML element: whether its content is
 // raw text matters only to where a declaration could be.
 bool CharsetFilter::tag(const HtmlTag& tag, ByteBuffer& out) {
+  // A tag too long to hold went out as it came: its attributes are unknown.
+  if (tag.raw.empty() && !tag.end && tag.name == "meta") missed_declaration_ = true;
   std::string rewritten;
   if (rewrite_declaration(tag, rewritten)) {
     if (state_ == State::kHolding) release(out);

@@ -12,7 +12,9 @@
 // To know whether the head declares one, what follows the head start tag
 // is held until the head's declaration, its end or the body's first
 // content (at most kHoldLimit bytes: browsers look for the declaration
-// in the first 1024).
+// in the first 1024).  A declaration is rewritten in a META tag of up to
+// kTagLimit bytes; a longer META tag goes out as it is, and
+// missed_declaration() says so.
 #ifndef SULVARO_RENDER_CHARSET_FILTER_H_
 #define SULVARO_RENDER_CHARSET_FILTER_H_
 
@@ -27,6 +29,7 @@ namespace sulvaro {
 class CharsetFilter : private HtmlReceiver {
  public:
   static constexpr size_t kHoldLimit = 64 * 1024;
+  static constexpr size_t kTagLimit = 4 << 20;
 
   // `charset` is a character set name: letters, digits, "-_.:".
   explicit CharsetFilter(std::string charset);
@@ -36,6 +39,14 @@ class CharsetFilter : private HtmlReceiver {
 
   // Ends the page and starts afresh.
   void finish(ByteBuffer& out);
+
+  // Called before the first bytes of each page.
+  void begin_page();
+
+  // Whether the page had a META tag too long to rewrite (more than
+  // kTagLimit bytes), which may declare another character set.  Until the
+  // next page begins.
+  bool missed_declaration() const { return missed_declaration_; }
 
  private:
   enum class State {
@@ -59,6 +70,7 @@ class CharsetFilter : private HtmlReceiver {
   HtmlScanner scanner_;
   State state_ = State::kLooking;
   std::string held_;
+  bool missed_declaration_ = false;
 };
 
 }  // namespace sulvaro

@@ -292,9 +292,9 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
   const size_t start = pos;
   // A held tag takes no more bytes than the limit allows.
   const size_t limit =
-      state_ == State::kLongTag || held_.size() > kTagLimit
+      state_ == State::kLongTag || held_.size() > tag_limit_
           ? bytes.size()
-          : std::min(bytes.size(), start + (kTagLimit + 1 - held_.size()));
+          : std::min(bytes.size(), start + (tag_limit_ + 1 - held_.size()));
   bool ended = false;
   for (; pos < limit && !ended; ++pos) {
     if (part_ == TagPart::kDoubleQuoted || part_ == TagPart::kSingleQuoted) {
@@ -335,7 +335,7 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
   if (ended) {
     send_tag(held_, out);
     held_.clear();
-  } else if (held_.size() > kTagLimit) {
+  } else if (held_.size() > tag_limit_) {
     // Too long to hold: streamed as it comes, its name kept (a name
     // longer than the limit is no element's).
     const size_t name_begin = tag_.end ? 2 : 1;

@@ -14,7 +14,8 @@
 // "<!--" escapes, inside which a "<script" makes "</script>" end nothing),
 // STYLE, TITLE, TEXTAREA and the other raw text elements, PLAINTEXT, and
 // the bytes of a tag too long to hold.  A tag is held whole up to
-// kTagLimit bytes, so that memory stays bounded; a longer one streams out
+// kTagLimit bytes (or the limit the scanner is made with), so that memory
+// stays bounded; a longer one streams out
 // as other bytes and the receiver then learns its name alone.  Raw text
 // begins after a start tag only where the receiver says the tag made an
 // HTML element (a STYLE in SVG does not).  Every byte of the input goes
@@ -96,7 +97,9 @@ class HtmlScanner {
   static constexpr size_t kTagLimit = 64 * 1024;
   static constexpr size_t kDoctypeLimit = 1024;
 
-  explicit HtmlScanner(HtmlReceiver& receiver) : receiver_(receiver) {}
+  // Holds tags whole up to `tag_limit` bytes (kTagLimit unless told).
+  explicit HtmlScanner(HtmlReceiver& receiver, size_t tag_limit = kTagLimit)
+      : receiver_(receiver), tag_limit_(tag_limit) {}
 
   // Scans the next bytes of the page; the receiver is handed `out` with
   // each piece.
@@ -185,6 +188,7 @@ class HtmlScanner {
   void flush_held_as_other(ByteBuffer& out);
 
   HtmlReceiver& receiver_;
+  const size_t tag_limit_;
   State state_ = State::kData;
   TagPart part_ = TagPart::kName;
   std::string held_;         // the tag or markup being held

@@ -86,6 +86,7 @@ ConvertStatus PageConverter::begin_page(TextReader& in, OutputSink& out) {
     scripts_->start_page(script != nullptr ? *script : iscii_scripts()[0]);
   }
   renderer_->begin_page();
+  if (charset_) charset_->begin_page();
   ConvertStatus status = ConvertStatus::kOk;
   for (size_t i = 0; i < held.size() && status == ConvertStatus::kOk; ++i)
     status = convert_checked(held[i], out);

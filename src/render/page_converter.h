@@ -128,6 +128,12 @@ class PageConverter {
   // as a page converted already does (iscii/utf8.h).
   bool looked_like_utf8() const { return probe_.looks_like_utf8(); }
 
+  // After convert() with a charset: whether the page had a META tag too
+  // long to rewrite (CharsetFilter::kTagLimit), which may declare another.
+  bool missed_charset_declaration() const {
+    return charset_ != nullptr && charset_->missed_declaration();
+  }
+
   // Makes convert() stop, between two pieces, once `*stop` is true (set
   // from another thread or a signal handler); nullptr for never.
   void set_stop_flag(const std::atomic<bool>* stop) { stop_ = stop; }

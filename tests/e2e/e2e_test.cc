@@ -148,6 +148,25 @@ TEST(EndToEndTest, ConfigurationFilesOfNoBound) {
   }
 }
 
+// --charset rewrites a META tag's declaration however long the tag, up to
+// 4 MB; past that the tag goes out as it was, and the run says so.
+TEST(EndToEndTest, LongMetaTagsAreRewrittenOrSaid) {
+  for (size_t filler : {size_t{100000}, size_t{5} << 20}) {
+    const std::string page = "<html><head><meta content=\"" + std::string(filler, 'x') +
+                             "\" charset=x-iscii-de><title>t</title></head><p>\xb3</p>\n";
+    for (const char* mode : {"--charset utf-8 same.fontspec", "--unicode --html"}) {
+      const RunResult run = run_with_input(mode, page);
+      EXPECT_EQ(run.status, 0);
+      const bool rewritten = filler < (size_t{4} << 20);
+      EXPECT_EQ(run.out.find("charset=x-iscii-de") == std::string::npos, rewritten) << mode;
+      EXPECT_EQ(run.out.find("<META CHARSET") == std::string::npos, rewritten) << mode;
+      EXPECT_EQ(run.err.find("a META tag longer than 4 MB") != std::string::npos,
+                !rewritten)
+          << mode;
+    }
+  }
+}
+
 TEST(EndToEndTest, UsageWithoutArgument) {
   RunResult run = run_with_input("", "ignored\n");
   EXPECT_EQ(run.status, 255);
