@@ -22,9 +22,8 @@ PyObject* g_error = nullptr;
 // The message's bytes, which may hold a path's, go to Python as a path's
 // would (undecodable bytes as surrogates).
 [[noreturn]] void raise_error(const std::string& message) {
-  PyObject* text = PyUnicode_DecodeUTF8(message.data(),
-                                        static_cast<Py_ssize_t>(message.size()),
-                                        "surrogateescape");
+  PyObject* text = PyUnicode_DecodeUTF8(
+      message.data(), static_cast<Py_ssize_t>(message.size()), "surrogateescape");
   if (text == nullptr) throw py::error_already_set();
   PyErr_SetObject(g_error, text);
   Py_DECREF(text);
@@ -156,8 +155,8 @@ class PyDecoder {
           const auto size = static_cast<Py_ssize_t>(bytes.size());
           const Py_ssize_t at = next < 0 ? size + next : next;
           if (at < 0 || at > size) {
-            PyErr_Format(PyExc_IndexError, "position %zd from error handler out of bounds",
-                         next);
+            PyErr_Format(PyExc_IndexError,
+                         "position %zd from error handler out of bounds", next);
             throw py::error_already_set();
           }
           pos = static_cast<size_t>(at);

@@ -58,7 +58,8 @@ bool convert_options(const Options& options, bool unicode, ConvertOptions& out,
 
 // What error() says of an object with no state and no error of its own.
 const std::string& moved_from_error() {
-  static const std::string error = "sulvaro: this object was moved from; it converts nothing";
+  static const std::string error =
+      "sulvaro: this object was moved from; it converts nothing";
   return error;
 }
 
@@ -188,8 +189,8 @@ bool Decoder::decode(std::string_view bytes, bool last, std::string& out,
                      DecodeError& error) {
   bool decoded = false;
   const bool ran = ok() && guarded(state_, error_, [&] {
-    decoded = state_->decoder.decode(bytes, last, out, state_->error);
-  });
+                     decoded = state_->decoder.decode(bytes, last, out, state_->error);
+                   });
   if (!ran) {
     error = {0, bytes.size(), std::string(bytes), this->error()};
     return false;
@@ -208,6 +209,8 @@ void Decoder::reset() {
 
 uint32_t Decoder::state() const { return ok() ? state_->decoder.state() : 0; }
 
-bool Decoder::set_state(uint32_t state) { return ok() && state_->decoder.set_state(state); }
+bool Decoder::set_state(uint32_t state) {
+  return ok() && state_->decoder.set_state(state);
+}
 
 }  // namespace sulvaro

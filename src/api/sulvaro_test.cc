@@ -47,8 +47,10 @@ TEST(LibraryTest, RefusesWhatTheCommandLineRefuses) {
       {true, false, "x\"><script>alert(1)</script>",
        "sulvaro: option '--charset' needs a character set name, not "
        "'x\"><script>alert(1)</script>'"},
-      {true, false, "utf 8", "sulvaro: option '--charset' needs a character set name, not 'utf 8'"},
-      {false, false, "a'b", "sulvaro: option '--charset' needs a character set name, not 'a'b'"},
+      {true, false, "utf 8",
+       "sulvaro: option '--charset' needs a character set name, not 'utf 8'"},
+      {false, false, "a'b",
+       "sulvaro: option '--charset' needs a character set name, not 'a'b'"},
       {true, true, "", "sulvaro: options '--text' and '--html' cannot go together"},
       {false, true, "utf-8",
        "sulvaro: option '--charset' means nothing with '--text': plain text declares "

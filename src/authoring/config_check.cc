@@ -182,7 +182,8 @@ class Checker {
     const std::vector<Duplicate> duplicates = find_duplicates();
     size_t next_line = 0, next_record = 0, next_duplicate = 0;
     for (;;) {
-      const size_t line_at = next_line < notable.size() ? notable[next_line].number : kNone;
+      const size_t line_at =
+          next_line < notable.size() ? notable[next_line].number : kNone;
       const size_t record_at =
           next_record < config_.table.size() ? line_of(next_record) : kNone;
       const size_t duplicate_at = next_duplicate < duplicates.size()
@@ -285,7 +286,8 @@ class Checker {
     std::vector<Duplicate> duplicates;
     for (size_t start = 0, end; start < table.size(); start = end) {
       const std::string_view key = table.key(record_at(start));
-      for (end = start + 1; end < table.size() && table.key(record_at(end)) == key;) ++end;
+      for (end = start + 1; end < table.size() && table.key(record_at(end)) == key;)
+        ++end;
       if (end - start < 2) continue;
       const auto found = static_cast<uint32_t>(table.search(key));
       for (size_t n = start + 1; n < end; ++n)
@@ -321,11 +323,11 @@ class Checker {
     }
     if (count == 0) return;
     add({report_.table_file, 0,
-                         "no entry for " + std::to_string(count) +
-                             " ISCII letters and signs: " + missing +
-                             "; a syllable that ends in one of them vanishes whole, its "
-                             "known letters included, as the fallback finds no tail",
-                         true});
+         "no entry for " + std::to_string(count) +
+             " ISCII letters and signs: " + missing +
+             "; a syllable that ends in one of them vanishes whole, its "
+             "known letters included, as the fallback finds no tail",
+         true});
   }
 
   const std::string& fontspec_;

@@ -46,7 +46,7 @@ struct TableLines {
   // The line of each record, in order (a table file has fewer than 2^32
   // lines: it is at most kTableFileLimit bytes).
   std::vector<uint32_t> record_lines;
-  std::vector<Line> notable;         // the lines with an outcome above
+  std::vector<Line> notable;  // the lines with an outcome above
 };
 
 // The longest table file read: a larger one is no table (the bundled

@@ -127,8 +127,8 @@ std::string failure_context(const std::string& fontspec, const LoadReport& load_
     return "sulvaro: " + fontspec +
            ": this looks like a page, not a font specification "
            "file; the font specification file comes first: sulvaro FONTSPEC PAGE...";
-  std::string context =
-      "sulvaro: " + shown_name(fontspec) + ":3: names the table file '" + shown_name(table) + "'";
+  std::string context = "sulvaro: " + shown_name(fontspec) +
+                        ":3: names the table file '" + shown_name(table) + "'";
   if (ascii::trim_blanks(table) != table) return context + ", with a blank at its edge";
   const std::string folder = std::filesystem::path(fontspec).parent_path().string();
   if (error.error_number == ENOENT && table[0] != '/' && !folder.empty())

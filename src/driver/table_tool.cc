@@ -41,7 +41,8 @@ int usage_error(const std::string& message) {
 std::string why_no_table(std::string_view bytes, size_t new_bytes, size_t& lines,
                          size_t& line_length) {
   if (bytes.size() > kTableFileLimit)
-    return ": larger than " + std::to_string(kTableFileLimit >> 20) + " MB: this is no table";
+    return ": larger than " + std::to_string(kTableFileLimit >> 20) +
+           " MB: this is no table";
   const std::string_view added = bytes.substr(bytes.size() - new_bytes);
   const size_t last_lf = added.rfind('\n');
   if (last_lf == std::string_view::npos) {

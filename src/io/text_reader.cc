@@ -22,7 +22,10 @@ bool TextReader::refill() {
     ended_ = true;
     return false;
   }
-  if (block_start_ != nullptr) block_offset_ += end_ - block_start_;
+  if (block_start_ != nullptr) {
+    block_offset_ += end_ - block_start_;
+    if (end_ != block_start_) last_of_block_ = end_[-1];
+  }
   block_start_ = pos_ = block_.get();
   end_ = pos_ + got;
   next_cr_ = next_ctrl_z_ = nullptr;
@@ -39,7 +42,8 @@ int TextReader::next_raw() {
 int TextReader::get_slow() {
   int c = ended_ ? kEnd : next_raw();
   if (keep_every_byte_ && c != kEnd) return c;
-  if (c == '\r' && keep_cr_) return c;
+  if (keep_cr_ && (c == '\r' || (c == kCtrlZ && byte_before(pos_ - 1) == '\r')))
+    return c;  // a kept CR, or a 0x1A right after one (data, as after a dropped CR)
   if (c == '\r') {
     c = next_raw();  // the byte after a CR is not tested again
     if (c != '\n') dropped_lone_cr_ = true;
@@ -56,6 +60,12 @@ int TextReader::get_slow() {
   return c;
 }
 
+// The byte before the one at `at` in the block, which may be the last of
+// the block before; 0 at the very start.
+char TextReader::byte_before(const char* at) const {
+  return at > block_start_ ? at[-1] : last_of_block_;
+}
+
 // The first byte at or after pos_ in the block that needs the text-mode
 // rules (CR or 0x1A), or end_.  A page has few or none, so a block is
 // searched for each once, not for each line.
@@ -66,7 +76,14 @@ const char* TextReader::next_special() {
     return found != nullptr ? static_cast<const char*>(found) : end_;
   };
   if (next_cr_ == nullptr || next_cr_ < pos_) next_cr_ = keep_cr_ ? end_ : find('\r');
-  if (next_ctrl_z_ == nullptr || next_ctrl_z_ < pos_) next_ctrl_z_ = find(kCtrlZ);
+  if (next_ctrl_z_ == nullptr || next_ctrl_z_ < pos_) {
+    next_ctrl_z_ = find(kCtrlZ);
+    // Keeping CR bytes, a 0x1A right after one is data.
+    while (keep_cr_ && next_ctrl_z_ != end_ && byte_before(next_ctrl_z_) == '\r') {
+      const void* found = std::memchr(next_ctrl_z_ + 1, kCtrlZ, end_ - next_ctrl_z_ - 1);
+      next_ctrl_z_ = found != nullptr ? static_cast<const char*>(found) : end_;
+    }
+  }
   return std::min(next_cr_, next_ctrl_z_);
 }
 

@@ -48,10 +48,11 @@ class TextReader {
   // plain text, which is not read by the DOS rules.
   void keep_every_byte() { keep_every_byte_ = keep_cr_ = true; }
 
-  // Reads CR bytes as they are from here on (0x1A still ends the data):
-  // for HTML, where a CR is a line end as good as an LF, and dropping one
-  // that no LF follows runs two lines, or a script's comment and its code,
-  // together.
+  // Reads CR bytes as they are from here on (0x1A still ends the data,
+  // but right after a CR, where it is data as after a dropped CR): for
+  // HTML, where a
+  // CR is a line end as good as an LF, and dropping one that no LF
+  // follows runs two lines, or a script's comment and its code, together.
   void keep_cr() { keep_cr_ = true; }
 
   // True once the DOS rules dropped a CR that no LF followed (an old Mac
@@ -105,6 +106,8 @@ class TextReader {
   bool keep_every_byte_ = false;
   bool keep_cr_ = false;
   bool dropped_lone_cr_ = false;
+  char last_of_block_ = 0;  // the last byte of the block before
+  char byte_before(const char* at) const;
   int next_raw();
   bool refill();
 

@@ -71,11 +71,19 @@ TEST(TextReaderTest, KeepsCrBytesOrSaysWhenALoneOneWasDropped) {
   } cases[] = {
       {"a\r\nb", "a\r\nb", false},
       {"a\rb\rc", "a\rb\rc", true},  // old Mac line ends
-      {"ab\r", "ab\r", true},         // no LF after it, at the end
+      {"ab\r", "ab\r", true},        // no LF after it, at the end
       {"a\r\r\nb", "a\r\r\nb", true},
       {"a\nb\x1a"
        "c\r",
        "a\nb", false},  // 0x1A still ends the data
+      {"a\r\x1a"
+       "b\x1a"
+       "c",
+       "a\r\x1a"
+       "b",
+       true},  // but right after a CR it is data, as after a dropped one
+      {std::string(65535, 'a') + "\r\x1a" + "b",
+       std::string(65535, 'a') + "\r\x1a" + "b", true},  // the CR ends a block
   };
   for (const Case& c : cases) {
     Stream stream(c.stored);
@@ -83,10 +91,10 @@ TEST(TextReaderTest, KeepsCrBytesOrSaysWhenALoneOneWasDropped) {
     keeping.keep_cr();
     std::string line, kept;
     while (keeping.read_line(line, 3) != 0) kept += line, line.clear();
-    EXPECT_EQ(kept, c.with_cr) << c.stored;
+    EXPECT_EQ(kept, c.with_cr) << c.stored.size() << " bytes";
     EXPECT_FALSE(keeping.dropped_lone_cr());
     deliver(dos);
-    EXPECT_EQ(dos.dropped_lone_cr(), c.lone_cr_dropped) << c.stored;
+    EXPECT_EQ(dos.dropped_lone_cr(), c.lone_cr_dropped) << c.stored.size() << " bytes";
   }
 }
 

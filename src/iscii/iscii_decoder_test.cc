@@ -138,8 +138,9 @@ TEST(IsciiDecoderTest, AStateTakenAnywhereDecodesOnTheSame) {
   std::vector<std::pair<std::string_view, std::string>> texts;
   for (const Case& c : kCases) texts.emplace_back(c.script, c.iscii);
   std::mt19937 random(5);
-  const std::string bytes = "\xa1\xa4\xb3\xb4\xba\xbf\xc0\xc9\xcf\xd9\xda\xdb\xe0\xe8"
-                            "\xe9\xea\xef\xf0\x42\x40\x4b\xb8\n a";
+  const std::string bytes =
+      "\xa1\xa4\xb3\xb4\xba\xbf\xc0\xc9\xcf\xd9\xda\xdb\xe0\xe8"
+      "\xe9\xea\xef\xf0\x42\x40\x4b\xb8\n a";
   for (const Script& script : iscii_scripts()) {
     for (int i = 0; i < 30; ++i) {
       std::string text;
@@ -158,8 +159,8 @@ TEST(IsciiDecoderTest, AStateTakenAnywhereDecodesOnTheSame) {
       ASSERT_TRUE(second.set_state(state)) << state;
       EXPECT_EQ(second.state(), state);
       decode_with(second, text.substr(cut), true, out);
-      EXPECT_EQ(out, whole) << script << " " << ::testing::PrintToString(text) << " cut at "
-                            << cut;
+      EXPECT_EQ(out, whole) << script << " " << ::testing::PrintToString(text)
+                            << " cut at " << cut;
     }
   }
   IsciiDecoder fresh(*find_script("tamil"));

@@ -37,7 +37,8 @@ std::string settle_options(const ConvertRequest& request, ConvertOptions& option
   options.text = request.text;
   options.charset = request.charset;
   // UTF-8 pages say so, unless told otherwise.
-  if (request.unicode && request.html && options.charset.empty()) options.charset = "utf-8";
+  if (request.unicode && request.html && options.charset.empty())
+    options.charset = "utf-8";
   return "";
 }
 

@@ -30,9 +30,9 @@ namespace sulvaro {
 struct ConvertRequest {
   bool html = false;
   bool text = false;
-  bool unicode = false;       // the built-in Unicode tables (pages become UTF-8)
-  std::string_view charset;   // to declare; empty for none
-  std::string_view script;    // a script or charset name; empty for the page's
+  bool unicode = false;      // the built-in Unicode tables (pages become UTF-8)
+  std::string_view charset;  // to declare; empty for none
+  std::string_view script;   // a script or charset name; empty for the page's
 };
 
 // Why `name` may not stand in a charset declaration, empty when it may:

@@ -80,7 +80,8 @@ void HtmlRenderer::skip_codes(std::string_view bytes, ByteBuffer& out) {
   const char* next_atr = scan::find_byte(p, end, static_cast<char>(iscii::kAtr));
   while (p != end) {
     if (next_atr < p) next_atr = scan::find_byte(p, end, static_cast<char>(iscii::kAtr));
-    const char* const special = scan::find_byte(p, next_atr, static_cast<char>(iscii::kExt));
+    const char* const special =
+        scan::find_byte(p, next_atr, static_cast<char>(iscii::kExt));
     scan(std::string_view(p, special - p), out);
     if (special == end) break;
     if (special + 1 == end) {

@@ -297,17 +297,8 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
           : std::min(bytes.size(), start + (tag_limit_ + 1 - held_.size()));
   bool ended = false;
   for (; pos < limit && !ended; ++pos) {
-    if (part_ == TagPart::kDoubleQuoted || part_ == TagPart::kSingleQuoted) {
-      // A quoted value ends at its quote and nothing else: found in one
-      // search, not byte by byte (a face name, a long URL).
-      const char quote = part_ == TagPart::kDoubleQuoted ? '"' : '\'';
-      const void* found = std::memchr(bytes.data() + pos, quote, limit - pos);
-      if (found == nullptr) {
-        pos = limit;
-        break;
-      }
-      pos = static_cast<const char*>(found) - bytes.data();
-    }
+    pos = quoted_value_end(bytes, pos, limit);
+    if (pos == limit) break;
     ended =
         tag_byte(static_cast<unsigned char>(bytes[pos]), held_.size() + (pos - start));
   }
@@ -349,6 +340,17 @@ size_t HtmlScanner::tag(std::string_view bytes, size_t pos, ByteBuffer& out) {
     state_ = State::kLongTag;
   }
   return pos;
+}
+
+// Inside a quoted value, the place of its quote, which ends it and
+// nothing else: found in one search, not byte by byte (a face name, a long
+// URL); `limit` when it lies beyond.  Elsewhere `pos` itself.
+size_t HtmlScanner::quoted_value_end(std::string_view bytes, size_t pos,
+                                     size_t limit) const {
+  if (part_ != TagPart::kDoubleQuoted && part_ != TagPart::kSingleQuoted) return pos;
+  const char quote = part_ == TagPart::kDoubleQuoted ? '"' : '\'';
+  const void* found = std::memchr(bytes.data() + pos, quote, limit - pos);
+  return found == nullptr ? limit : static_cast<const char*>(found) - bytes.data();
 }
 
 bool HtmlScanner::tag_byte(unsigned char c, size_t at) {

@@ -169,6 +169,7 @@ class HtmlScanner {
 
   // One method a part of a tag: each takes the byte `c`, at `at` in the
   // tag, and says whether it ended the tag.
+  size_t quoted_value_end(std::string_view bytes, size_t pos, size_t limit) const;
   bool tag_byte(unsigned char c, size_t at);
   bool name_byte(unsigned char c, size_t at);
   bool before_attribute_byte(unsigned char c, size_t at);

@@ -154,7 +154,6 @@ void PageConverter::keep_fed(std::string_view bytes) {
     fed_.append(bytes);
     return;
   }
-  const char* const special_bytes = options_.html ? "\x1a" : "\r\x1a";
   while (!bytes.empty() && !fed_ended_) {
     if (fed_cr_) {  // the byte after a CR goes as it is
       fed_ += bytes[0];
@@ -162,10 +161,11 @@ void PageConverter::keep_fed(std::string_view bytes) {
       fed_cr_ = false;
       continue;
     }
-    const size_t special = bytes.find_first_of(special_bytes);
+    const size_t special = bytes.find_first_of("\r\x1a");
     fed_.append(bytes.substr(0, special));
     if (special == bytes.npos) break;
     fed_cr_ = bytes[special] == '\r';
+    if (fed_cr_ && options_.html) fed_ += '\r';  // HTML takes CR as a line end
     fed_ended_ = !fed_cr_;
     bytes.remove_prefix(special + 1);
   }
@@ -196,9 +196,12 @@ ConvertStatus PageConverter::convert_piece(std::string_view bytes, OutputSink& o
   return ConvertStatus::kOk;
 }
 
-// Hands staged text to the charset filter, and the sink its buffer.
-void PageConverter::pass_on(OutputSink& out) {
-  if (charset_) {
+// Hands staged text to the charset filter, and the sink its buffer.  The
+// filter takes it in batches of kFilterBatch bytes but at the end of the
+// page (`all`): the line mode stages a line at a time, and the filter's
+// cost is much per call.
+void PageConverter::pass_on(OutputSink& out, bool all) {
+  if (charset_ && (all || stage_.size() >= kFilterBatch)) {
     charset_->feed(stage_.view(), out.buffer());
     stage_.clear();
   }
@@ -207,7 +210,7 @@ void PageConverter::pass_on(OutputSink& out) {
 
 void PageConverter::finish(OutputSink& out) {
   renderer_->finish(destination(out));
-  pass_on(out);
+  pass_on(out, true);
   if (charset_) {
     charset_->finish(out.buffer());
     out.appended();

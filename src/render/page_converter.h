@@ -142,7 +142,8 @@ class PageConverter {
   // Where converted text goes: the sink's buffer, or the stage before the
   // charset filter.
   ByteBuffer& destination(OutputSink& out) { return charset_ ? stage_ : out.buffer(); }
-  void pass_on(OutputSink& out);
+  static constexpr size_t kFilterBatch = 16 * 1024;
+  void pass_on(OutputSink& out, bool all = false);
   void abandon_page();
   void make_stages(const Config& config);
   std::string_view next_piece(TextReader& in);

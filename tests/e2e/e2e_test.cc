@@ -106,7 +106,8 @@ TEST(EndToEndTest, CrLineEndsStayOrTheirLossIsSaid) {
     const RunResult run = run_with_input(mode, page);
     EXPECT_EQ(run.status, 0) << mode;
     EXPECT_EQ(run.err, "") << mode;
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\r'), 4) << mode << ": " << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\r'), 4)
+        << mode << ": " << run.out;
   }
   const RunResult run = run_with_input("same.fontspec", page);
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
@@ -131,7 +132,8 @@ TEST(EndToEndTest, ConfigurationFilesOfNoBound) {
       {zero_table.path(), "/dev/zero:1: a line longer than 16777216 bytes"},
       {long_line.path(), long_line.path() + ":1: a line longer than 16777216 bytes"},
       {"--check " + long_line.path(), long_line.path() + ":1: a line longer"},
-      {long_path.path(), std::string(240, 'p') + "... (10485760 bytes): File name too long"},
+      {long_path.path(),
+       std::string(240, 'p') + "... (10485760 bytes): File name too long"},
   };
   for (const Case& c : cases) {
     const RunResult run = run_with_input(c.args, "");
@@ -158,7 +160,8 @@ TEST(EndToEndTest, LongMetaTagsAreRewrittenOrSaid) {
       const RunResult run = run_with_input(mode, page);
       EXPECT_EQ(run.status, 0);
       const bool rewritten = filler < (size_t{4} << 20);
-      EXPECT_EQ(run.out.find("charset=x-iscii-de") == std::string::npos, rewritten) << mode;
+      EXPECT_EQ(run.out.find("charset=x-iscii-de") == std::string::npos, rewritten)
+          << mode;
       EXPECT_EQ(run.out.find("<META CHARSET") == std::string::npos, rewritten) << mode;
       EXPECT_EQ(run.err.find("a META tag longer than 4 MB") != std::string::npos,
                 !rewritten)
