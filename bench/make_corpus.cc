@@ -174,7 +174,8 @@ std::string table(size_t records) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: make_corpus hindi|ascii|long|line|run MB | table RECORDS\n",
+    std::fputs(
+        "usage: make_corpus hindi|ascii|long|line|run|syllable|ext MB | table RECORDS\n",
                stderr);
     return 2;
   }
@@ -183,6 +184,11 @@ int main(int argc, char** argv) {
   std::string out;
   if (kind == "table") {
     out = table(size);
+  } else if (kind == "syllable") {  // KA, then HALANT KA without end: one syllable
+    out = "\xb3";
+    while (out.size() < size * 1000000) out += "\xe8\xb3";
+  } else if (kind == "ext") {  // a paragraph of EXT codes
+    out = "<p>" + std::string(size * 1000000, '\xf0') + "</p>\n";
   } else {
     using Shape = Generator::Shape;
     const Shape shape = kind == "long"   ? Shape::kLongLines

@@ -17,7 +17,9 @@ charset name pages use (``x-iscii-de``, ``iscii-dev``, ``windows-57002``,
 
 The codecs give the text ICU's ISCII converter gives.  Bytes that are no
 ISCII text where they stand go to the ``errors`` handler; the codecs do not
-encode.
+encode.  The incremental decoder keeps its state (the script ATR codes
+switched to, a letter waiting for a nukta) in ``getstate()``, so ``tell()``
+and ``seek()`` on a text file come back to the same text.
 """
 
 import codecs as _codecs

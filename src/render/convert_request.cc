@@ -18,10 +18,12 @@ std::string charset_name_error(std::string_view name) {
 }
 
 std::string mode_error(bool html, bool text, std::string_view charset) {
+  if (!charset.empty()) {
+    if (std::string error = charset_name_error(charset); !error.empty()) return error;
+  }
   if (text && html) return "options '--text' and '--html' cannot go together";
   if (text && !charset.empty())
     return "option '--charset' means nothing with '--text': plain text declares nothing";
-  if (!charset.empty()) return charset_name_error(charset);
   return "";
 }
 

@@ -40,8 +40,9 @@ struct ConvertRequest {
 // open no tag.
 std::string charset_name_error(std::string_view name);
 
-// Why the modes and the charset cannot go together, or the charset is no
-// name; empty when they can.
+// Why the charset is no name, or the modes and the charset cannot go
+// together (in that order, as the command line finds them); empty when
+// they can.
 std::string mode_error(bool html, bool text, std::string_view charset);
 
 // Fills `options` from `request`: mode_error(), then the script; empty on

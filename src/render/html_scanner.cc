@@ -62,6 +62,7 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
     remember_plain_tag(bytes.substr(pos, length));
     return pos + length;
   }
+  if (send_repeated_tag(bytes, pos, length, out)) return pos + length;
   held_.assign(1, '<');
   state_ = State::kTagOpen;
   return pos + 1;
@@ -107,6 +108,51 @@ void HtmlScanner::remember_plain_tag(std::string_view raw) {
   entry.kind = tag_.kind;
   entry.name_length = static_cast<uint8_t>(tag_.name.size());
   std::copy(tag_.name.begin(), tag_.name.end(), entry.name);
+}
+
+// Sends the tag at `pos` if its bytes are those of the tag remembered,
+// and says so; `length` is then its length.
+bool HtmlScanner::send_repeated_tag(std::string_view bytes, size_t pos, size_t& length,
+                                    ByteBuffer& out) {
+  const std::string& raw = repeated_.raw;
+  if (raw.empty() || bytes.size() - pos < raw.size() ||
+      std::memcmp(bytes.data() + pos, raw.data(), raw.size()) != 0)
+    return false;
+  length = raw.size();
+  tag_.raw = bytes.substr(pos, length);
+  tag_.end = repeated_.end;
+  tag_.name = repeated_.name;
+  tag_.kind = repeated_.kind;
+  tag_.self_closing = repeated_.self_closing;
+  tag_.attributes.clear();
+  for (const RepeatedTag::Attribute& a : repeated_.attributes)
+    tag_.attributes.push_back(
+        {tag_.raw.substr(a.name_begin, a.name_end - a.name_begin),
+         a.value_begin == a.value_end && a.value_begin == 0
+             ? std::string_view()
+             : tag_.raw.substr(a.value_begin, a.value_end - a.value_begin)});
+  deliver_tag(out);
+  return true;
+}
+
+// Remembers tag_, just sent whole, when it has attributes and is short.
+void HtmlScanner::remember_repeated_tag() {
+  if (tag_.attributes.empty() || tag_.raw.size() > kRepeatLimit) return;
+  repeated_.raw.assign(tag_.raw);
+  repeated_.name.assign(tag_.name);
+  repeated_.kind = tag_.kind;
+  repeated_.end = tag_.end;
+  repeated_.self_closing = tag_.self_closing;
+  repeated_.attributes.clear();
+  const char* const base = tag_.raw.data();
+  for (const HtmlTag::Attribute& a : tag_.attributes) {
+    const bool no_value = a.value.data() == nullptr;
+    const size_t value_begin = no_value ? 0 : a.value.data() - base;
+    repeated_.attributes.push_back(
+        {static_cast<size_t>(a.name.data() - base),
+         static_cast<size_t>(a.name.data() - base) + a.name.size(), value_begin,
+         no_value ? 0 : value_begin + a.value.size()});
+  }
 }
 
 void HtmlScanner::feed(std::string_view bytes, ByteBuffer& out) {
@@ -462,6 +508,7 @@ void HtmlScanner::send_tag(std::string_view raw, ByteBuffer& out) {
   }
   tag_.self_closing =
       !tag_.end && raw.size() > 3 && raw.ends_with("/>") && part_ != TagPart::kUnquoted;
+  remember_repeated_tag();
   deliver_tag(out);
 }
 

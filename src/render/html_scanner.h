@@ -213,6 +213,25 @@ class HtmlScanner {
     char name[6] = {};  // in lower case
   };
   std::array<PlainTag, 64> plain_tags_ = {};
+  // The last tag with attributes of up to kRepeatLimit bytes that was
+  // sent, as it was read: a page repeats such tags too (its CLASS and
+  // ALIGN, a converted page its FONT elements), and the same bytes from
+  // '<' are the same tag.
+  static constexpr size_t kRepeatLimit = 256;
+  struct RepeatedTag {
+    std::string raw;  // empty for none
+    std::string name;
+    ElementKind kind;
+    bool end = false, self_closing = false;
+    struct Attribute {
+      size_t name_begin, name_end, value_begin, value_end;  // in raw
+    };
+    std::vector<Attribute> attributes;
+  };
+  RepeatedTag repeated_;
+  bool send_repeated_tag(std::string_view bytes, size_t pos, size_t& length,
+                         ByteBuffer& out);
+  void remember_repeated_tag();
   char last_tag_byte_ = 0;    // the last byte taken into a tag
   std::string comment_tail_;  // the last bytes of the comment or CDATA
   std::string doctype_;       // the doctype so far

@@ -359,3 +359,31 @@ def test_paths_are_paths(tmp_path):
         sulvaro.convert(b"\xb3\n", fontspec, html=False)
     # Plain text alone: html follows text unless given.
     assert sulvaro.convert(b"\xb3\n", text=True) == "क\n".encode()
+
+
+def test_random_option_combinations_convert_or_say_why():
+    """Every combination of the module's options either converts, as the
+    command line does, or raises what the command line refuses with."""
+    random.seed(11)
+    page = b"<head><meta charset=x-iscii-de></head><p title='\xb3'>\xb3\xda\xcf</p>\r\n"
+    charsets = [None, "utf-8", "x-iscii-be", "", 'x"><b>', "a b", "\u0915", "c\x00"]
+    scripts = [None, "bengali", "x-iscii-ta", "klingon", "", "ta\x00"]
+    for _ in range(300):
+        html = random.choice([None, True, False])
+        text = random.choice([True, False])
+        charset = random.choice(charsets)
+        script = random.choice(scripts)
+        args = (["--unicode"] + (["--html"] if html or (html is None and not text) else [])
+                + (["--text"] if text else []) + (["--charset", charset] if charset else [])
+                + (["--script", script] if script else []))
+        try:
+            out = sulvaro.convert(page, html=html, text=text, charset=charset, script=script)
+        except ValueError:
+            assert "\x00" in (charset or "") + (script or "")
+            continue
+        except sulvaro.Error as error:
+            refused = subprocess.run([BINARY] + args, input=page, capture_output=True)
+            assert refused.returncode == 2, (args, error)
+            assert refused.stderr.decode().splitlines()[0] == str(error)
+            continue
+        assert out == command_line(args, page), args
