@@ -53,6 +53,17 @@ inline std::string_view repeated_if_marked(std::string_view text, size_t size,
   return storage;
 }
 
+// What `converter` (the library's Converter) gives for `page` fed in
+// pieces of `piece` bytes, then finished.
+template <typename Converter>
+std::string fed_in_pieces(Converter& converter, std::string_view page, size_t piece) {
+  std::string fed;
+  for (size_t pos = 0; pos < page.size(); pos += piece)
+    converter.feed(page.substr(pos, piece), fed);
+  converter.finish(fed);
+  return fed;
+}
+
 // Stops the run with a crash libFuzzer reports, saying which property
 // failed.
 inline void require(bool property, const char* what) {

@@ -73,11 +73,8 @@ void check_converter(uint8_t mode, std::string_view page, size_t piece) {
   Converter converter = Converter::unicode(options);
   require(converter.ok(), "the built-in tables load");
   const std::string whole = converter.convert(page);
-  std::string fed;
-  for (size_t pos = 0; pos < page.size(); pos += piece)
-    converter.feed(page.substr(pos, piece), fed);
-  converter.finish(fed);
-  require(fed == whole, "a page fed in pieces converts as the whole page");
+  require(fed_in_pieces(converter, page, piece) == whole,
+          "a page fed in pieces converts as the whole page");
 }
 
 }  // namespace

@@ -137,11 +137,8 @@ void check(uint8_t choice, std::string_view charset, std::string_view script,
   if ((options.html || options.text) && !filtered)
     check_no_injection(read_part(page, options), whole);
 
-  std::string fed;
-  for (size_t pos = 0; pos < page.size(); pos += piece)
-    converter.feed(page.substr(pos, piece), fed);
-  converter.finish(fed);
-  require(fed == whole, "a page fed in pieces converts as the whole page");
+  require(fed_in_pieces(converter, page, piece) == whole,
+          "a page fed in pieces converts as the whole page");
 }
 
 }  // namespace

@@ -46,13 +46,13 @@ class TextReader {
 
   // Reads every byte as it is from here on, CR and 0x1A bytes too: for
   // plain text, which is not read by the DOS rules.
-  void keep_every_byte() { keep_every_byte_ = keep_cr_ = true; }
+  void keep_every_byte() { keep_every_byte_ = true; }
 
   // Reads CR bytes as they are from here on (0x1A still ends the data,
   // but right after a CR, where it is data as after a dropped CR): for
-  // HTML, where a
-  // CR is a line end as good as an LF, and dropping one that no LF
-  // follows runs two lines, or a script's comment and its code, together.
+  // HTML, where a CR is a line end as good as an LF, and dropping one
+  // that no LF follows runs two lines, or a script's comment and its
+  // code, together.
   void keep_cr() { keep_cr_ = true; }
 
   // True once the DOS rules dropped a CR that no LF followed (an old Mac
