@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     std::fputs(
         "usage: make_corpus hindi|ascii|long|line|run|syllable|ext MB | table RECORDS\n",
-               stderr);
+        stderr);
     return 2;
   }
   const std::string kind = argv[1];

@@ -82,8 +82,8 @@ TEST(TextReaderTest, KeepsCrBytesOrSaysWhenALoneOneWasDropped) {
        "a\r\x1a"
        "b",
        true},  // but right after a CR it is data, as after a dropped one
-      {std::string(65535, 'a') + "\r\x1a" + "b",
-       std::string(65535, 'a') + "\r\x1a" + "b", true},  // the CR ends a block
+      {std::string(65535, 'a') + "\r\x1a" + "b", std::string(65535, 'a') + "\r\x1a" + "b",
+       true},  // the CR ends a block
   };
   for (const Case& c : cases) {
     Stream stream(c.stored);
