@@ -1,6 +1,7 @@
 #include "render/charset_filter.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "io/ascii.h"
 #include "render/html_elements.h"
@@ -15,27 +16,59 @@ CharsetFilter::CharsetFilter(std::string charset)
 void CharsetFilter::finish(ByteBuffer& out) {
   scanner_.finish(out);
   if (state_ == State::kHolding) insert_and_release(out);
+  pass_on(out);
   state_ = State::kLooking;
 }
 
 void CharsetFilter::begin_page() { missed_declaration_ = false; }
 
+void CharsetFilter::feed(std::string_view bytes, ByteBuffer& out) {
+  fed_ = bytes;
+  scanner_.feed(bytes, out);
+  pass_on(out);
+  fed_ = {};
+}
+
+// Bytes of the bytes fed that go out unchanged are passed on in one copy:
+// a piece that follows the last one extends it.  Others (a tag the
+// scanner held across two feeds, a rewritten one) are copied at once.
 void CharsetFilter::write(std::string_view bytes, ByteBuffer& out) {
-  if (state_ != State::kHolding) {
-    out.append(bytes);
+  if (state_ == State::kHolding) {
+    held_.append(bytes);
+    if (held_.size() > kHoldLimit) insert_and_release(out);
     return;
   }
-  held_.append(bytes);
-  if (held_.size() > kHoldLimit) insert_and_release(out);
+  const std::less_equal<const char*> at_most;  // a total order, any two pointers
+  const bool fed = !bytes.empty() && at_most(fed_.data(), bytes.data()) &&
+                   at_most(bytes.data() + bytes.size(), fed_.data() + fed_.size());
+  if (fed && !passing_.empty() && bytes.data() == passing_.data() + passing_.size()) {
+    passing_ = std::string_view(passing_.data(), passing_.size() + bytes.size());
+    return;
+  }
+  pass_on(out);
+  if (fed) {
+    passing_ = bytes;
+  } else {
+    out.append(bytes);
+  }
+}
+
+// Writes the bytes that wait to be passed on: before anything else goes
+// out, and at the end of the bytes fed, which they point into.
+void CharsetFilter::pass_on(ByteBuffer& out) {
+  out.append(passing_);
+  passing_ = {};
 }
 
 // Writes the declaration where the head begins, then what was held.
 void CharsetFilter::insert_and_release(ByteBuffer& out) {
+  pass_on(out);
   out += declaration_;
   release(out);
 }
 
 void CharsetFilter::release(ByteBuffer& out) {
+  pass_on(out);
   out.append(held_);
   held_.clear();
   state_ = State::kDone;
@@ -44,6 +77,7 @@ void CharsetFilter::release(ByteBuffer& out) {
 // Content of the body: a page without a declaration gets it here.
 void CharsetFilter::content_begins(ByteBuffer& out) {
   if (state_ == State::kLooking) {
+    pass_on(out);
     out += declaration_;
     state_ = State::kDone;
   } else if (state_ == State::kHolding) {

@@ -35,7 +35,7 @@ class CharsetFilter : private HtmlReceiver {
   explicit CharsetFilter(std::string charset);
 
   // Filters the next bytes of the page, appending to `out`.
-  void feed(std::string_view bytes, ByteBuffer& out) { scanner_.feed(bytes, out); }
+  void feed(std::string_view bytes, ByteBuffer& out);
 
   // Ends the page and starts afresh.
   void finish(ByteBuffer& out);
@@ -60,6 +60,7 @@ class CharsetFilter : private HtmlReceiver {
   void other(std::string_view bytes, ByteBuffer& out) override { write(bytes, out); }
 
   void write(std::string_view bytes, ByteBuffer& out);
+  void pass_on(ByteBuffer& out);
   void content_begins(ByteBuffer& out);
   void insert_and_release(ByteBuffer& out);
   void release(ByteBuffer& out);
@@ -71,6 +72,10 @@ class CharsetFilter : private HtmlReceiver {
   State state_ = State::kLooking;
   std::string held_;
   bool missed_declaration_ = false;
+  // During feed(): the bytes fed, and those of them to go out unchanged
+  // that are not copied yet.
+  std::string_view fed_;
+  std::string_view passing_;
 };
 
 }  // namespace sulvaro
