@@ -92,6 +92,17 @@ Converter make_converter(uint8_t choice, const Options& options) {
              : Converter::unicode(options);
 }
 
+// Whether `part` could stand in a conversion of `page` anywhere but where
+// the conversion writes it: whether its bytes are in `page` in order (a
+// conversion drops bytes, those of a syllable a table lacks and the byte
+// after an EXT code, and the rest keep their order).
+bool could_stand_in(std::string_view page, std::string_view part) {
+  size_t matched = 0;
+  for (size_t i = 0; i < page.size() && matched < part.size(); ++i)
+    if (page[i] == part[matched]) ++matched;
+  return matched == part.size();
+}
+
 // `text` with each `from` replaced by `to`.
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
   for (size_t at = text.find(from); at != std::string::npos;
@@ -121,8 +132,8 @@ void check(uint8_t choice, std::string_view charset, std::string_view script,
   // A charset taken stands where any other name would, and changes
   // nothing else of the page.
   constexpr std::string_view kPlaceholder = "placeholder-charset-0";
-  if (!charset.empty() && page.find(kPlaceholder) == std::string_view::npos &&
-      charset.find(kPlaceholder) == std::string_view::npos) {
+  if (!charset.empty() && !could_stand_in(page, kPlaceholder) &&
+      !could_stand_in(charset, kPlaceholder)) {
     Options placeholder = options;
     placeholder.charset = kPlaceholder;
     require(replaced(make_converter(choice, placeholder).convert(page), kPlaceholder,

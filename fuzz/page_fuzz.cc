@@ -147,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string output = convert(config, chosen, page, status, (options & 8) != 0);
   check_provenance(output, config, page);
 
+  // (The HTML-aware mode keeps CR bytes, which the line mode drops.)
   if (!config.same_font() && (options & 14) == 0 &&
-      page.find_first_of(std::string_view("<\xef\xf0", 3)) == std::string_view::npos &&
+      page.find_first_of(std::string_view("<\r\xef\xf0", 4)) == std::string_view::npos &&
       escape_html(config.indian_face) == config.indian_face &&
       lines_fit_in_pieces(page)) {
     ConvertStatus other_status;
