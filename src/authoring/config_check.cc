@@ -72,7 +72,11 @@ class Checker {
  public:
   Checker(const std::string& fontspec_path, const Config& config,
           const LoadReport& report, const FindingSink& sink)
-      : fontspec_(fontspec_path), config_(config), report_(report), sink_(sink) {}
+      : fontspec_(fontspec_path),
+        config_(config),
+        report_(report),
+        sink_(sink),
+        delimiters_(parse_delimiters(report.spec.delimiter_line)) {}
 
   void run() {
     check_font_spec();
@@ -140,7 +144,7 @@ class Checker {
       spec_finding(3, "the table file's path '" + spec.table_path +
                           "' has a blank at its edge, which is part of the path");
 
-    const std::string delimiters = parse_delimiters(spec.delimiter_line);
+    const std::string& delimiters = delimiters_;
     if (delimiters.empty()) {
       spec_finding(4, "the delimiter set is empty: no table line splits");
     }
@@ -208,13 +212,12 @@ class Checker {
   }
 
   void check_line(const TableLines::Line& line) {
-    const std::string delimiters = parse_delimiters(report_.spec.delimiter_line);
     switch (line.outcome) {
       case TableLines::Outcome::kOnlyDelimiters:
         table_finding(line.number, "line skipped: it holds only delimiters");
         break;
       case TableLines::Outcome::kNoDelimiter:
-        table_finding(line.number, "line skipped: no delimiter (one of '" + delimiters +
+        table_finding(line.number, "line skipped: no delimiter (one of '" + delimiters_ +
                                        "') between a key and a glyph string");
         break;
       case TableLines::Outcome::kNoSecondField:
@@ -224,7 +227,7 @@ class Checker {
         table_finding(line.number,
                       "the text after the glyph string is lost: a glyph "
                       "string cannot hold a delimiter (one of '" +
-                          delimiters + "')");
+                          delimiters_ + "')");
         break;
       case TableLines::Outcome::kNulByte:
         table_finding(line.number,
@@ -334,6 +337,7 @@ class Checker {
   const Config& config_;
   const LoadReport& report_;
   const FindingSink& sink_;
+  const std::string delimiters_;  // the table's field delimiters
   std::optional<Finding> held_;
 };
 

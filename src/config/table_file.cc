@@ -53,7 +53,7 @@ TableStop read_glyph_table(TextReader& reader, std::string_view delimiters,
       break;
     }
     if (read == ConfigLine::kCutAtNul && lines != nullptr)
-      lines->notable.push_back({number, TableLines::Outcome::kNulByte, ""});
+      lines->notable.push_back({number, TableLines::Outcome::kNulByte});
     std::string_view key, glyphs;
     if (split_table_line(line, delimiters, key, glyphs)) {
       if (!table.add(key, glyphs)) {
@@ -64,9 +64,9 @@ TableStop read_glyph_table(TextReader& reader, std::string_view delimiters,
       lines->record_lines.push_back(static_cast<uint32_t>(number));
       size_t glyphs_end = glyphs.data() + glyphs.size() - line.data();
       if (line.find_first_not_of(delimiters, glyphs_end) != std::string::npos)
-        lines->notable.push_back({number, TableLines::Outcome::kMoreFields, line});
+        lines->notable.push_back({number, TableLines::Outcome::kMoreFields});
     } else if (lines != nullptr && !line.empty()) {
-      lines->notable.push_back({number, why_skipped(line, delimiters), line});
+      lines->notable.push_back({number, why_skipped(line, delimiters)});
     }
   }
   table.build_index();

@@ -41,7 +41,6 @@ struct TableLines {
   struct Line {
     size_t number;  // from 1
     Outcome outcome;
-    std::string text;
   };
   // The line of each record, in order (a table file has fewer than 2^32
   // lines: it is at most kTableFileLimit bytes).
