@@ -18,6 +18,7 @@ void CharsetFilter::finish(ByteBuffer& out) {
   if (state_ == State::kHolding) insert_and_release(out);
   pass_on(out);
   state_ = State::kLooking;
+  scanner_.pass_nothing();
 }
 
 void CharsetFilter::begin_page() { missed_declaration_ = false; }
@@ -67,11 +68,18 @@ void CharsetFilter::insert_and_release(ByteBuffer& out) {
   release(out);
 }
 
+// The page declares its charset now: only META tags matter from here on,
+// and the scanner hands on the rest in long pieces.
+void CharsetFilter::declared() {
+  state_ = State::kDone;
+  scanner_.pass_all_but(ElementName::kMeta);
+}
+
 void CharsetFilter::release(ByteBuffer& out) {
   pass_on(out);
   out.append(held_);
   held_.clear();
-  state_ = State::kDone;
+  declared();
 }
 
 // Content of the body: a page without a declaration gets it here.
@@ -79,7 +87,7 @@ void CharsetFilter::content_begins(ByteBuffer& out) {
   if (state_ == State::kLooking) {
     pass_on(out);
     out += declaration_;
-    state_ = State::kDone;
+    declared();
   } else if (state_ == State::kHolding) {
     insert_and_release(out);
   }
@@ -142,7 +150,7 @@ bool CharsetFilter::tag(const HtmlTag& tag, ByteBuffer& out) {
   std::string rewritten;
   if (rewrite_declaration(tag, rewritten)) {
     if (state_ == State::kHolding) release(out);
-    state_ = State::kDone;
+    declared();
     write(rewritten, out);
     return true;
   }

@@ -64,6 +64,7 @@ class CharsetFilter : private HtmlReceiver {
   void content_begins(ByteBuffer& out);
   void insert_and_release(ByteBuffer& out);
   void release(ByteBuffer& out);
+  void declared();
   bool rewrite_declaration(const HtmlTag& tag, std::string& rewritten) const;
 
   const std::string charset_;

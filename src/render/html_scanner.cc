@@ -48,10 +48,16 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
 // Inlined into feed(): most of a page is text and plain tags.
 [[gnu::always_inline]] inline size_t HtmlScanner::data(std::string_view bytes, size_t pos,
                                                        ByteBuffer& out) {
+  if (passing_) return pass_data(bytes, pos, out);
   if (bytes[pos] != '<') {  // (no text between two tags)
     pos += receiver_.text_to_tag(bytes.substr(pos), out);
     if (pos == bytes.size()) return pos;
   }
+  return markup_start(bytes, pos, out);
+}
+
+// The '<' at `pos`, in text.
+size_t HtmlScanner::markup_start(std::string_view bytes, size_t pos, ByteBuffer& out) {
   assert(bytes[pos] == '<');
   size_t length;
   if (send_known_plain_tag(bytes, pos, length, out)) return pos + length;
@@ -68,6 +74,24 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
   return pos + 1;
 }
 
+// While passing: text and the tags of passed_tag_length() go to the
+// receiver in one piece, up to a '<' that begins anything else.
+size_t HtmlScanner::pass_data(std::string_view bytes, size_t pos, ByteBuffer& out) {
+  const size_t start = pos;
+  while (pos < bytes.size()) {
+    if (bytes[pos] != '<') {  // (tags often follow each other)
+      pos = find(bytes, pos, '<');
+      if (pos == std::string_view::npos) pos = bytes.size();
+      if (pos == bytes.size()) break;
+    }
+    const size_t length = passed_tag_length(bytes, pos);
+    if (length == 0) break;
+    pos += length;
+  }
+  if (pos > start) receiver_.other(bytes.substr(start, pos - start), out);
+  return pos == bytes.size() ? pos : markup_start(bytes, pos, out);
+}
+
 namespace {
 
 // The slot of a plain tag's bytes among those remembered.
@@ -75,23 +99,54 @@ size_t plain_tag_slot(uint64_t bytes) { return (bytes * 0x9E3779B97F4A7C15u) >> 
 
 }  // namespace
 
+// The length of the tag at `pos` when the receiver need not see it: one
+// known already (a plain tag or the repeated one) that is an end tag, or a
+// start tag neither of the element wanted nor of one whose content is
+// read otherwise.  Else 0.
+size_t HtmlScanner::passed_tag_length(std::string_view bytes, size_t pos) const {
+  size_t length;
+  ElementKind kind;
+  if (const PlainTag* known = known_plain_tag(bytes, pos, length)) {
+    if (bytes[pos + 1] == '/') return length;
+    kind = known->kind;
+  } else if (!repeated_.raw.empty() && bytes.substr(pos).starts_with(repeated_.raw)) {
+    length = repeated_.raw.size();
+    if (repeated_.end) return length;
+    kind = repeated_.kind;
+  } else {
+    return 0;
+  }
+  const bool read_otherwise =
+      (kind.flags & kRawText) != 0 || kind.name == ElementName::kPlaintext;
+  return read_otherwise || kind.name == wanted_ ? 0 : length;
+}
+
+// The plain tag remembered whose bytes are at `pos`, or nullptr; `length`
+// is then its length.
+const HtmlScanner::PlainTag* HtmlScanner::known_plain_tag(std::string_view bytes,
+                                                          size_t pos,
+                                                          size_t& length) const {
+  if constexpr (std::endian::native != std::endian::little) return nullptr;
+  if (bytes.size() - pos < 8) return nullptr;
+  const uint64_t word = scan::load<uint64_t>(bytes.data() + pos);
+  const uint64_t gt = scan::has_byte(word, '>');
+  if (gt == 0) return nullptr;
+  length = std::countr_zero(gt) / 8 + 1;
+  const uint64_t key = length == 8 ? word : word & ((uint64_t{1} << 8 * length) - 1);
+  const PlainTag& known = plain_tags_[plain_tag_slot(key)];
+  return known.bytes == key ? &known : nullptr;
+}
+
 // Sends the tag at `pos` if it is a plain tag remembered, and says so;
 // `length` is then its length.
 bool HtmlScanner::send_known_plain_tag(std::string_view bytes, size_t pos, size_t& length,
                                        ByteBuffer& out) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  if (bytes.size() - pos < 8) return false;
-  const uint64_t word = scan::load<uint64_t>(bytes.data() + pos);
-  const uint64_t gt = scan::has_byte(word, '>');
-  if (gt == 0) return false;
-  length = std::countr_zero(gt) / 8 + 1;
-  const uint64_t key = length == 8 ? word : word & ((uint64_t{1} << 8 * length) - 1);
-  const PlainTag& known = plain_tags_[plain_tag_slot(key)];
-  if (known.bytes != key) return false;
+  const PlainTag* known = known_plain_tag(bytes, pos, length);
+  if (known == nullptr) return false;
   tag_.raw = bytes.substr(pos, length);
   tag_.end = bytes[pos + 1] == '/';
-  tag_.name = std::string_view(known.name, known.name_length);
-  tag_.kind = known.kind;
+  tag_.name = std::string_view(known->name, known->name_length);
+  tag_.kind = known->kind;
   tag_.attributes.clear();
   tag_.self_closing = false;
   deliver_tag(out);

@@ -108,6 +108,20 @@ class HtmlScanner {
   // Ends the page: hands over what is still held, and starts afresh.
   void finish(ByteBuffer& out);
 
+  // Until pass_nothing(): text, and tags that are not start tags of
+  // `wanted` and change nothing the scanner does, go to the receiver as
+  // other bytes, in as few pieces as it can.  A receiver that needs one
+  // kind of tag alone spends nothing on the others:
+  //
+  //   scanner.pass_all_but(ElementName::kMeta);  // only <META> is handed on
+  //
+  // Raw text, script data and comments are still found as before.
+  void pass_all_but(ElementName wanted) {
+    passing_ = true;
+    wanted_ = wanted;
+  }
+  void pass_nothing() { passing_ = false; }
+
   // Whether the bytes so far end in text, where markup added at the end of
   // the page would be markup; not inside a comment, a tag, raw text or
   // script data left open, where it would be their text.
@@ -179,6 +193,12 @@ class HtmlScanner {
   bool quoted_value_byte(unsigned char c, size_t at);
   bool unquoted_value_byte(unsigned char c, size_t at);
 
+  size_t pass_data(std::string_view bytes, size_t pos, ByteBuffer& out);
+  size_t passed_tag_length(std::string_view bytes, size_t pos) const;
+  size_t markup_start(std::string_view bytes, size_t pos, ByteBuffer& out);
+  struct PlainTag;
+  const PlainTag* known_plain_tag(std::string_view bytes, size_t pos,
+                                  size_t& length) const;
   bool send_known_plain_tag(std::string_view bytes, size_t pos, size_t& length,
                             ByteBuffer& out);
   void remember_plain_tag(std::string_view raw);
@@ -190,6 +210,8 @@ class HtmlScanner {
 
   HtmlReceiver& receiver_;
   const size_t tag_limit_;
+  bool passing_ = false;  // see pass_all_but()
+  ElementName wanted_ = ElementName::kUnknown;
   State state_ = State::kData;
   TagPart part_ = TagPart::kName;
   std::string held_;         // the tag or markup being held

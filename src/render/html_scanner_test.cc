@@ -120,6 +120,44 @@ TEST(HtmlScannerTest, SaysWhenALessThanSignFollowsText) {
   EXPECT_EQ(texts.log, "ab<|cd|ef<|<| x|");
 }
 
+// Passing all but META: the other tags and the text go out as other
+// bytes, once the scanner knows the tags; META tags, and the tags whose
+// content is read otherwise, are still handed on, and markup is still
+// found (no META inside a comment or a script is a tag).
+TEST(HtmlScannerTest, PassesAllButTheTagsWanted) {
+  struct Case {
+    std::string html, pieces;
+  } cases[] = {
+      {"<P>a</P><P>b</P><META>c", "G[p]T[a]G[/p]O[<P>b</P>]G[meta]O[c]"},
+      {"<P>a</P><META CHARSET=x><P>b, and more",
+       "G[p]T[a]G[/p]G[meta|CHARSET=x]O[<P>b, and more]"},
+      {"<B>x</B><B><!-- <META> --><SCRIPT><META></SCRIPT><META>",
+       "G[b]T[x]G[/b]O[<B><!-- <META> -->]G[script]O[<META>]G[/script]G[meta]"},
+      {"<TITLE>a</TITLE><TITLE><META></TITLE><PLAINTEXT><META>",
+       "G[title]O[a]G[/title]G[title]O[<META>]G[/title]G[plaintext]O[<META>]"},
+      {"<A HREF=x>a</A><A HREF=x>b<META>", "G[a|HREF=x]T[a]G[/a]O[<A HREF=x>b]G[meta]"},
+  };
+  for (const Case& c : cases) {
+    for (size_t piece : {1u, 3u, 1000u}) {
+      Recorder recorder;
+      HtmlScanner scanner(recorder);
+      ByteBuffer out;
+      // Passing begins after the first end tag (most often where a page
+      // declared its charset).
+      const size_t from = c.html.find('>', c.html.find("</")) + 1;
+      scanner.feed(std::string_view(c.html).substr(0, from), out);
+      scanner.pass_all_but(ElementName::kMeta);
+      for (size_t pos = from; pos < c.html.size(); pos += piece)
+        scanner.feed(std::string_view(c.html).substr(pos, piece), out);
+      scanner.finish(out);
+      EXPECT_EQ(recorder.raw, c.html) << "every byte goes out once";
+      // (Fed a byte at a time, no tag is whole in one piece, and none is
+      // passed.)
+      if (piece == 1000) { EXPECT_EQ(recorder.log, c.pieces) << c.html; }
+    }
+  }
+}
+
 TEST(HtmlScannerTest, TagsTooLongToHoldAreStreamed) {
   // A long value, and many attributes; the tags after them are whole and
   // their parts right (a long tag once left its parts behind for them).
