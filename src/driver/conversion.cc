@@ -31,6 +31,11 @@ std::vector<std::string> page_warnings(std::string_view name,
                       ": warning: it has CR line ends with no LF after them, which "
                       "the line-by-line mode drops, so those lines ran together; "
                       "--html and --text keep them");
+  if (converter.kept_iscii_in_markup())
+    reports.push_back("sulvaro: " + std::string(name) +
+                      ": warning: ISCII text in a comment, a script or another part of "
+                      "markup went out unconverted: the table's glyph codes there would "
+                      "have ended or changed it");
   if (converter.missed_charset_declaration())
     reports.push_back("sulvaro: " + std::string(name) +
                       ": warning: a META tag longer than 4 MB went out as it was: if it "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/byte_scan.h"
 #include "iscii/key_hash.h"
 
 namespace sulvaro {
@@ -26,6 +27,9 @@ bool GlyphTable::add(std::string_view key, std::string_view glyphs) {
   bytes_.append(glyphs);
   glyph_ends_.push_back(bytes_.size());
   longest_key_ = std::max(longest_key_, key.size());
+  glyphs_hold_ascii_ = glyphs_hold_ascii_ ||
+                       scan::find_low(glyphs.data(), glyphs.data() + glyphs.size()) !=
+                           glyphs.data() + glyphs.size();
   indexed_ = false;
   return true;
 }

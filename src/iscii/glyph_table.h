@@ -49,6 +49,11 @@ class GlyphTable {
   // The number of records.
   size_t size() const { return glyph_starts_.size(); }
 
+  // Whether a glyph string holds a byte below 0x80: a glyph code that
+  // markup may read as its own ('<', '&', quotes, blanks, letters), as an
+  // 8-bit font's are.  A Unicode table's glyphs are letters beyond ASCII.
+  bool glyphs_hold_ascii() const { return glyphs_hold_ascii_; }
+
   // Record `record`'s key and glyph string.
   std::string_view key(size_t record) const {
     return span(record_start(record), glyph_starts_[record]);
@@ -83,6 +88,7 @@ class GlyphTable {
   // Every record's key and glyph string, one after the other; offsets of
   // 32 bits keep a table of a million records in half the memory.
   std::string bytes_;
+  bool glyphs_hold_ascii_ = false;
   std::vector<uint32_t> glyph_starts_;  // where each record's glyphs begin
   std::vector<uint32_t> glyph_ends_;    // and end (the next record begins)
   size_t longest_key_ = 0;

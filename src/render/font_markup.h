@@ -42,6 +42,13 @@ inline std::string html_mode_hidden_field(std::string_view escaped_face) {
          "\">";
 }
 
+// The same field as a hidden TEXTAREA, for where an INPUT would make the
+// parser re-open formatting elements and the form offers no other place:
+// a TEXTAREA start tag re-opens none, and is sent with its form too.
+inline std::string html_mode_hidden_textarea(std::string_view escaped_face) {
+  return "<TEXTAREA NAME=\"font\" HIDDEN>" + std::string(escaped_face) + "</TEXTAREA>";
+}
+
 }  // namespace sulvaro
 
 #endif  // SULVARO_RENDER_FONT_MARKUP_H_

@@ -20,18 +20,34 @@ bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
 // (a NUL is dropped there).
 bool is_table_blank(char c) { return ascii::is_html_space(c) || c == '\0'; }
 
+// Where the content of an HTML element of `kind` stands, as the scanner
+// reads it after its start tag.
+GlyphPlace content_place(ElementKind kind) {
+  if (kind.name == ElementName::kScript) return GlyphPlace::kScript;
+  if (kind.name == ElementName::kTitle || kind.name == ElementName::kTextarea)
+    return GlyphPlace::kText;  // (references are read there)
+  if (kind.flags & kRawText) return GlyphPlace::kRawText;
+  if (kind.name == ElementName::kPlaintext) return GlyphPlace::kPlainText;
+  return GlyphPlace::kMarkup;
+}
+
 }  // namespace
 
 HtmlRenderer::HtmlRenderer(const Config& config)
     : scanner_(*this),
       own_runs_(std::make_unique<RunConverter>(config.table)),
       runs_(own_runs_.get()),
-      run_(*runs_) {
+      run_(*runs_),
+      markup_glyphs_(runs_->table().glyphs_hold_ascii()) {
   use_page_config(config);
 }
 
 HtmlRenderer::HtmlRenderer(ScriptSwitch& scripts)
-    : scripts_(&scripts), scanner_(*this), runs_(&scripts.runs()), run_(*runs_) {
+    : scripts_(&scripts),
+      scanner_(*this),
+      runs_(&scripts.runs()),
+      run_(*runs_),
+      markup_glyphs_(runs_->table().glyphs_hold_ascii()) {
   use_page_config(scripts.page_config());
 }
 
@@ -39,9 +55,11 @@ void HtmlRenderer::use_page_config(const Config& config) {
   config_ = &config;
   font_start_ = font_start_tag(escape_html(config.indian_face));
   hidden_field_ = html_mode_hidden_field(escape_html(config.indian_face));
+  hidden_textarea_ = html_mode_hidden_textarea(escape_html(config.indian_face));
 }
 
 void HtmlRenderer::begin_page() {
+  kept_iscii_ = false;
   if (scripts_ == nullptr) return;
   use_page_config(scripts_->page_config());
   for (std::string& start : script_font_starts_) start.clear();
@@ -55,15 +73,44 @@ void HtmlRenderer::use_current_script(ScriptSwitch& scripts) {
   if (&runs == runs_) return;
   runs_ = &runs;
   run_.use(runs);
+  markup_glyphs_ = runs.table().glyphs_hold_ascii();
 }
 
 bool HtmlRenderer::feed(std::string_view bytes, ByteBuffer& out) {
+  feed_start_ = out.size();
   if (scripts_ != nullptr) {
     follow_scripts(*scripts_, bytes, out);
   } else {
     skip_codes(bytes, out);
   }
+  if (markup_glyphs_) keep_tail(out);
   return true;
+}
+
+// Remembers the last bytes written, for joins_before() in the next feed
+// (whose output may go to a buffer emptied since).
+void HtmlRenderer::keep_tail(const ByteBuffer& out) {
+  const std::string_view fed = out.view().substr(feed_start_);
+  if (fed.size() >= kTailLength) {
+    tail_.assign(fed.substr(fed.size() - kTailLength));
+    tail_whole_ = false;
+    return;
+  }
+  tail_.append(fed);
+  if (tail_.size() > kTailLength) {
+    tail_.erase(0, tail_.size() - kTailLength);
+    tail_whole_ = false;
+  }
+}
+
+// Whether the bytes written in front of `mark` could join a glyph code
+// written there into markup (could_join()).
+bool HtmlRenderer::joins_before(const ByteBuffer& out, size_t mark) {
+  if (mark - feed_start_ >= kTailLength || mark < feed_start_)
+    return could_join(out.view().substr(0, mark), false);
+  escape_scratch_.assign(tail_);
+  escape_scratch_.append(out.view().substr(feed_start_, mark - feed_start_));
+  return could_join(escape_scratch_, tail_whole_);
 }
 
 // With one table: ATR and EXT take the byte after them along, and the
@@ -101,10 +148,42 @@ void HtmlRenderer::follow_scripts(ScriptSwitch& scripts, std::string_view bytes,
       bytes,
       [&](std::string_view stretch) {
         use_current_script(scripts);
-        scan(stretch, out);
+        scan_without_stray_ext(stretch, out);
         return true;
       },
       [&] { end_run(out); });
+}
+
+// Following the page's scripts, EXT and an ISCII byte are one syllable.
+// An EXT before a byte below 0x80 is stray (it makes no extended code):
+// it and that byte produce nothing, as ICU reads them and as the one-table
+// mode (skip_codes()) does, so that a page reads alike with one table or
+// several.
+void HtmlRenderer::scan_without_stray_ext(std::string_view bytes, ByteBuffer& out) {
+  constexpr char kExt = static_cast<char>(iscii::kExt);
+  if (ext_pending_ && !bytes.empty()) {
+    ext_pending_ = false;
+    if (is_iscii(bytes.front())) {
+      scan(std::string_view(&kExt, 1), out);
+    } else {
+      bytes.remove_prefix(1);
+    }
+  }
+  const char* start = bytes.data();
+  const char* p = start;
+  const char* const end = p + bytes.size();
+  for (const char* ext; (ext = scan::find_byte(p, end, kExt)) != end;) {
+    if (ext + 1 == end) {
+      scan(std::string_view(start, ext - start), out);
+      ext_pending_ = true;
+      return;
+    }
+    p = ext + 2;
+    if (is_iscii(ext[1])) continue;
+    scan(std::string_view(start, ext - start), out);
+    start = p;
+  }
+  scan(std::string_view(start, end - start), out);
 }
 
 void HtmlRenderer::scan(std::string_view bytes, ByteBuffer& out) {
@@ -116,12 +195,19 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   // no end tag there: it would be their text.  The browser closes the
   // FONT element at the end.
   const bool closable = scanner_.in_text();
+  feed_start_ = out.size();
   scanner_.finish(out);
   end_run(out);
   end_text(out);
   if (closable) close_passage(out);
+  // A form left open is still the form of what comes last.
+  if (closable && field_pending_) out += hidden_textarea_;
   passage_open_ = false;
   skip_next_byte_ = false;
+  ext_pending_ = false;
+  other_place_ = GlyphPlace::kMarkup;
+  tail_.clear();
+  tail_whole_ = true;
   if (scripts_ != nullptr) scripts_->end_page();
   model_.reset();
   chunk_ = Chunk::kNew;
@@ -152,8 +238,85 @@ void HtmlRenderer::write_converted_runs(std::string_view bytes, ByteBuffer& out)
   }
 }
 
+// Writes a tag, its ISCII runs converted.  Inlined into tag(): most tags
+// hold no ISCII byte.
+[[gnu::always_inline]] inline void HtmlRenderer::write_tag(std::string_view raw,
+                                                           const HtmlTag& tag,
+                                                           ByteBuffer& out) {
+  if (scan::any_high(raw.data(), raw.size())) {
+    write_tag_with_values(raw, tag, out);
+  } else {
+    out.append(raw);
+  }
+}
+
+// A tag with ISCII bytes: values that hold them are converted (and quoted
+// where their glyphs could end them), names as write_names() says.  A tag
+// too long to hold went out as other bytes, and `raw` is empty.
+void HtmlRenderer::write_tag_with_values(std::string_view raw, const HtmlTag& tag,
+                                         ByteBuffer& out) {
+  const char* p = raw.data();
+  for (const HtmlTag::Attribute& attribute : tag.attributes) {
+    const std::string_view value = attribute.value;
+    if (value.data() == nullptr || !scan::any_high(value.data(), value.size())) continue;
+    assert(value.data() > p && value.data() + value.size() <= raw.data() + raw.size());
+    const char before = value.data()[-1];
+    write_names(std::string_view(p, value.data() - p), out);
+    write_value(value, before == '"' || before == '\'' ? before : 0, out);
+    p = value.data() + value.size();
+  }
+  write_names(std::string_view(p, raw.data() + raw.size() - p), out);
+}
+
+// The bytes of a tag outside its values that hold ISCII: converted where
+// the glyphs are letters beyond ASCII; else (a glyph could be a '>', a
+// blank or '=') as they came, a name being no text to read.
+void HtmlRenderer::write_names(std::string_view bytes, ByteBuffer& out) {
+  if (!markup_glyphs_) return write_converted(bytes, out);
+  if (scan::any_high(bytes.data(), bytes.size())) kept_iscii_ = true;
+  out.append(bytes);
+}
+
+// An attribute value holding ISCII, between `quote`s (0: unquoted).  An
+// unquoted value is quoted when its glyphs could end it, or when it comes
+// to nothing (the next attribute would be its value).
+void HtmlRenderer::write_value(std::string_view value, char quote, ByteBuffer& out) {
+  ByteBuffer& converted = value_scratch_;
+  converted.clear();
+  const GlyphPlace place =
+      quote == '\'' ? GlyphPlace::kSingleQuoted : GlyphPlace::kDoubleQuoted;
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    for (; p != ascii_end; ++p) {
+      if (*p == '"' && quote == 0 && markup_glyphs_) {
+        converted += "&quot;";
+      } else {
+        converted.push_back(*p);
+      }
+    }
+    if (p == end) break;
+    const FoundRun run = RunConverter::find_run(p, end);
+    p += run.bytes.size();
+    const size_t mark = converted.size();
+    runs_->append(run, converted);
+    if (markup_glyphs_)
+      escape_glyphs(converted, mark, place,
+                    could_join(converted.view().substr(0, mark), true), escape_scratch_);
+  }
+  const bool add_quotes = quote == 0 && (markup_glyphs_ || converted.empty());
+  if (add_quotes) out.push_back('"');
+  out.append(converted.view());
+  if (add_quotes) out.push_back('"');
+}
+
 void HtmlRenderer::end_run(ByteBuffer& out) {
-  if (run_context_ != Context::kNone) run_.end(out);
+  if (run_context_ != Context::kNone) {
+    const size_t mark = out.size();
+    run_.end(out);
+    escape_text(out, mark);  // (with such glyphs, runs are held in text alone)
+  }
   run_context_ = Context::kNone;
 }
 
@@ -196,7 +359,9 @@ bool HtmlRenderer::continue_run(const char*& p, const char* end, Context context
     if (is_iscii(*p)) {
       const FoundRun run = RunConverter::find_run(p, end);
       p += run.bytes.size();
+      const size_t mark = out.size();
       run_.add(run.bytes, out);
+      escape_text(out, mark);
       if (p == end && !run_ends) return false;
     }
   }
@@ -239,12 +404,15 @@ const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool 
       open_passage(out);
       find_font = font_wanted();
     }
+    const size_t mark = out.size();
     if (p == end && !run_ends) {
       run_.add(run.bytes, out);  // it may go on in the next call
+      escape_text(out, mark);
       run_context_ = context;
       break;
     }
     runs.append(run, out);  // whole
+    escape_text(out, mark);
     // Most often a blank and another word follow.
     if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
       out.push_back(*p++);
@@ -364,9 +532,52 @@ size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
 }
 
 void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
+  GlyphPlace place = other_place_;
+  if (place == GlyphPlace::kMarkup) {
+    switch (scanner_.other_part()) {
+      case HtmlScanner::OtherPart::kComment: place = GlyphPlace::kComment; break;
+      case HtmlScanner::OtherPart::kBogus: place = GlyphPlace::kBogus; break;
+      case HtmlScanner::OtherPart::kElse: break;
+    }
+  }
+  other_in(bytes, place, out);
+}
+
+void HtmlRenderer::other_in(std::string_view bytes, GlyphPlace place, ByteBuffer& out) {
   if (run_context_ == Context::kText) end_run(out);
   leave_text(out);
-  convert<false>(bytes, Context::kOther, false, out);
+  if (markup_glyphs_) {
+    write_markup(bytes, place, out);
+  } else {
+    convert<false>(bytes, Context::kOther, false, out);
+  }
+}
+
+// Writes bytes other than text with a table whose glyphs hold bytes below
+// 0x80: each run whole (a run cut by the end of the bytes is two), and its
+// glyphs escaped where references are read; elsewhere, where they would
+// end or change what they stand in, the run's own bytes instead.
+void HtmlRenderer::write_markup(std::string_view bytes, GlyphPlace place,
+                                ByteBuffer& out) {
+  end_run(out);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    out.append(std::string_view(p, ascii_end - p));
+    if (ascii_end == end) break;
+    const FoundRun run = RunConverter::find_run(ascii_end, end);
+    p = ascii_end + run.bytes.size();
+    const size_t mark = out.size();
+    runs_->append(run, out);
+    if (place == GlyphPlace::kText) {
+      escape_text(out, mark);
+    } else if (glyphs_change(out.view().substr(mark), place, joins_before(out, mark))) {
+      out.truncate(mark);
+      out.append(run.bytes);
+      kept_iscii_ = true;
+    }
+  }
 }
 
 // Before a tag or other bytes: the passage closes, held blanks go out, and
@@ -392,7 +603,7 @@ void HtmlRenderer::dropped(std::string_view bytes, ByteBuffer& out) {
 // CDATA text gets no FONT element, but is text to the model: in an
 // integration point it re-opens formatting elements.
 void HtmlRenderer::cdata(std::string_view bytes, ByteBuffer& out) {
-  other(bytes, out);
+  other_in(bytes, GlyphPlace::kCData, out);
   const bool filled =
       std::any_of(bytes.begin(), bytes.end(), [](char c) { return !is_table_blank(c); });
   if (!bytes.empty()) model_.text(filled);
@@ -406,6 +617,7 @@ void HtmlRenderer::add_hidden_field(ByteBuffer& out) {
 bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   end_run(out);
   leave_text(out);
+  other_place_ = GlyphPlace::kMarkup;
   std::string_view raw = tag.raw;
   std::string_view name = tag.name;
   ElementKind kind = tag.kind;
@@ -423,14 +635,18 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   }
   const bool form = kind.name == ElementName::kForm;
   if (tag.end) {
-    write_converted(raw, out);
+    if (form && field_pending_) {  // the last place the form offers
+      out += hidden_textarea_;
+      field_pending_ = false;
+    }
+    write_tag(raw, tag, out);
     model_.end_tag(name, kind);
-    if (form) field_pending_ = false;  // no place found for it
     return false;
   }
   if (field_pending_ && model_.start_tag_reopens(kind)) add_hidden_field(out);
-  write_converted(raw, out);
+  write_tag(raw, tag, out);
   const bool html_element = model_.start_tag(tag, name, kind);
+  if (html_element) other_place_ = content_place(kind);
   if (form && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
     if (model_.hidden_field_fits()) {
       add_hidden_field(out);

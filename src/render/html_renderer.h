@@ -53,6 +53,7 @@
 #include "config/config.h"
 #include "io/byte_buffer.h"
 #include "iscii/run_converter.h"
+#include "render/glyph_escape.h"
 #include "render/html_scanner.h"
 #include "render/html_tree_model.h"
 #include "render/page_renderer.h"
@@ -83,6 +84,8 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
 
   void finish(ByteBuffer& out) override;
 
+  bool kept_iscii_in_markup() const override { return kept_iscii_; }
+
  private:
   enum class Context { kNone, kText, kOther };
   // How far the text since the last tag or other bytes has come.
@@ -94,6 +97,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   size_t text_to_tag(std::string_view bytes, ByteBuffer& out) override;
   bool tag(const HtmlTag& tag, ByteBuffer& out) override;
   void other(std::string_view bytes, ByteBuffer& out) override;
+  void other_in(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
   bool cdata_allowed() const override { return model_.in_foreign_content(); }
   void cdata(std::string_view bytes, ByteBuffer& out) override;
   void dropped(std::string_view bytes, ByteBuffer& out) override;
@@ -101,6 +105,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
 
   void use_page_config(const Config& config);
   void skip_codes(std::string_view bytes, ByteBuffer& out);
+  void scan_without_stray_ext(std::string_view bytes, ByteBuffer& out);
   void follow_scripts(ScriptSwitch& scripts, std::string_view bytes, ByteBuffer& out);
   void use_current_script(ScriptSwitch& scripts);
   const std::string* script_passage_font(const ScriptSwitch& scripts);
@@ -120,6 +125,18 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void add_hidden_field(ByteBuffer& out);
   void write_converted(std::string_view bytes, ByteBuffer& out);
   void write_converted_runs(std::string_view bytes, ByteBuffer& out);
+  void write_tag(std::string_view raw, const HtmlTag& tag, ByteBuffer& out);
+  void write_tag_with_values(std::string_view raw, const HtmlTag& tag, ByteBuffer& out);
+  void write_names(std::string_view bytes, ByteBuffer& out);
+  void write_value(std::string_view value, char quote, ByteBuffer& out);
+  void write_markup(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
+  void escape_text(ByteBuffer& out, size_t mark) {
+    if (markup_glyphs_)
+      escape_glyphs(out, mark, GlyphPlace::kText, joins_before(out, mark),
+                    escape_scratch_);
+  }
+  bool joins_before(const ByteBuffer& out, size_t mark);
+  void keep_tail(const ByteBuffer& out);
   template <bool kToTag>
   const char* write_between_runs(const char* p, const char* end, ByteBuffer& out);
   void write_text(std::string_view ascii, ByteBuffer& out);
@@ -129,6 +146,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   const Config* config_;
   std::string font_start_;  // <FONT FACE="...">
   std::string hidden_field_;
+  std::string hidden_textarea_;  // the field where an INPUT would not do
   // The FONT start tags of the scripts' faces, by Script::number.
   std::array<std::string, 9> script_font_starts_;
   HtmlScanner scanner_;
@@ -144,6 +162,25 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   Chunk chunk_ = Chunk::kNew;
   std::string held_blanks_;     // in front of text straight inside a table
   bool field_pending_ = false;  // a form's hidden field waits for its place
+  bool ext_pending_ = false;    // an EXT ended the last stretch (following scripts)
+
+  // With a table whose glyphs hold bytes below 0x80 (render/glyph_escape.h):
+  bool markup_glyphs_ = false;
+  // where the bytes handed to other() stand: the content of the element
+  // whose start tag came last, else markup;
+  GlyphPlace other_place_ = GlyphPlace::kMarkup;
+  // whether ISCII bytes were kept as they are on this page, where their
+  // glyphs would have changed the markup; working space.
+  bool kept_iscii_ = false;
+  // The last bytes written before this feed (up to kTailLength), that
+  // glyphs written first in it could join; whether they are all of the
+  // page's.  Where the feed began in its output.
+  static constexpr size_t kTailLength = 64;
+  std::string tail_;
+  bool tail_whole_ = true;
+  size_t feed_start_ = 0;
+  std::string escape_scratch_;
+  ByteBuffer value_scratch_;
 };
 
 }  // namespace sulvaro

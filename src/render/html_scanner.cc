@@ -332,6 +332,7 @@ size_t HtmlScanner::cdata(std::string_view bytes, size_t pos, ByteBuffer& out) {
 // Up to "-->" or "--!>"; "<!-->" and "<!--->" end at once.
 size_t HtmlScanner::comment(std::string_view bytes, size_t pos, ByteBuffer& out) {
   const size_t start = pos;
+  bool ended = false;
   for (; pos < bytes.size(); ++pos) {
     const char b = bytes[pos];
     comment_tail_ += b;
@@ -342,13 +343,16 @@ size_t HtmlScanner::comment(std::string_view bytes, size_t pos, ByteBuffer& out)
     if (tail.ends_with("-->") || tail.ends_with("--!>") || comment_length_ == 1 ||
         (comment_length_ == 2 && tail == "->")) {
       ++pos;
-      state_ = State::kData;
-      comment_tail_.clear();
-      comment_length_ = 0;
+      ended = true;
       break;
     }
   }
-  receiver_.other(bytes.substr(start, pos - start), out);
+  receiver_.other(bytes.substr(start, pos - start), out);  // (in kComment: other_part())
+  if (ended) {
+    state_ = State::kData;
+    comment_tail_.clear();
+    comment_length_ = 0;
+  }
   return pos;
 }
 

@@ -122,6 +122,15 @@ class HtmlScanner {
   }
   void pass_nothing() { passing_ = false; }
 
+  // While the receiver's other() runs, outside raw text: whether the bytes
+  // are part of a comment, of bogus markup ("<?x>", "</3>", "<!x>", which
+  // ends at '>'), or of something else (a doctype, a tag too long to hold).
+  enum class OtherPart { kComment, kBogus, kElse };
+  OtherPart other_part() const {
+    if (state_ == State::kComment) return OtherPart::kComment;
+    return state_ == State::kBogus ? OtherPart::kBogus : OtherPart::kElse;
+  }
+
   // Whether the bytes so far end in text, where markup added at the end of
   // the page would be markup; not inside a comment, a tag, raw text or
   // script data left open, where it would be their text.

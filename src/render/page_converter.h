@@ -128,6 +128,11 @@ class PageConverter {
   // as a page converted already does (iscii/utf8.h).
   bool looked_like_utf8() const { return probe_.looks_like_utf8(); }
 
+  // After convert(): whether ISCII text in markup went out as it came,
+  // its glyph codes being such that they would have changed the markup
+  // (PageRenderer::kept_iscii_in_markup()).
+  bool kept_iscii_in_markup() const { return renderer_->kept_iscii_in_markup(); }
+
   // After convert() with a charset: whether the page had a META tag too
   // long to rewrite (CharsetFilter::kTagLimit), which may declare another.
   bool missed_charset_declaration() const {

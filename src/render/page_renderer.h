@@ -48,6 +48,11 @@ class PageRenderer {
 
   // Ends the page, closing what it left open, and starts a fresh one.
   virtual void finish(ByteBuffer& out) = 0;
+
+  // After a page: whether it had ISCII text in markup (a comment, a
+  // script, a name) that went out as it came, because its glyph codes
+  // would have ended or changed the markup there.
+  virtual bool kept_iscii_in_markup() const { return false; }
 };
 
 }  // namespace sulvaro

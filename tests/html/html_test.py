@@ -36,16 +36,12 @@ def check_page(sulvaro, fontspec, same_font, charset, name, iscii):
     assert fonts, f"{where}: no FONT element"
     bare = unwrapped(output)
     assert not bare, f"{where}: converted text outside FONT: {bare}"
-    # One hidden field a form that the parser makes: each form with content
-    # has one; an empty one may have none (it had no place that keeps the
-    # tree), or have it beside it in a table.
+    # One hidden field a form that the parser makes (beside it, in a table).
     tree = parse(output)
     forms = [f for f in tree.getElementsByTagName("form") if f.namespaceURI is None]
-    fields = [i for i in tree.getElementsByTagName("input") if is_added(i)]
-    filled = [f for f in forms
-              if any(c.nodeType != c.ELEMENT_NODE or not is_added(c) for c in f.childNodes)]
-    assert len(filled) <= len(fields) <= len(forms), \
-        f"{where}: {len(fields)} hidden fields for {len(forms)} forms ({len(filled)} with content)"
+    fields = [i for name in ("input", "textarea") for i in tree.getElementsByTagName(name)
+              if is_added(i)]
+    assert len(fields) == len(forms), f"{where}: {len(fields)} hidden fields for {len(forms)} forms"
     print(f"ok  {where}: {len(fonts)} FONT elements, {len(fields)} fields, {len(forms)} forms")
 
 

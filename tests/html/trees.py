@@ -132,12 +132,17 @@ def attributes_of(node):
 
 
 def is_added(node):
-    """A hidden font field, or a charset declaration, which --charset adds
-    or rewrites (declarations are left out of both trees)."""
+    """A hidden font field (an INPUT, or a TEXTAREA where an INPUT would
+    re-open formatting elements), or a charset declaration, which
+    --charset adds or rewrites (declarations are left out of both trees)."""
     tag, attributes = tag_of(node), attributes_of(node)
     if tag == "input":
         return (attributes.get("type", "").lower() == "hidden"
                 and attributes.get("name") == "font" and attributes.get("value") == FACE)
+    if tag == "textarea":
+        text = "".join(child.data for child in node.childNodes
+                       if child.nodeType == child.TEXT_NODE)
+        return attributes == {"name": "font", "hidden": ""} and text == FACE
     return tag == "meta" and ("charset" in attributes or
                               attributes.get("http-equiv", "").lower() == "content-type")
 
@@ -414,3 +419,31 @@ _in_body.endTagFormatting = _adoption_agency
 for _name, _handler in list(_in_body.__dict__["endTagHandler"].items()):
     if getattr(_handler, "__name__", "") == "endTagFormatting":
         _in_body.__dict__["endTagHandler"][_name] = _adoption_agency
+
+
+# html5lib 1.1 reads the content of a TEXTAREA by the body's rules,
+# re-opening formatting elements inside it; the standard reads it in the
+# "text" insertion mode, as TITLE's, re-opening none.
+def _start_tag_textarea(self, token):
+    self.tree.insertElement(token)
+    self.parser.tokenizer.state = self.parser.tokenizer.rcdataState
+    self.parser.framesetOK = False
+    self.parser.drop_textarea_newline = True
+    self.parser.originalPhase = self.parser.phase
+    self.parser.phase = self.parser.phases["text"]
+
+
+def _text_characters(self, token):
+    data = token["data"]
+    if getattr(self.parser, "drop_textarea_newline", False):
+        self.parser.drop_textarea_newline = False
+        if data.startswith("\n") and self.tree.openElements[-1].name == "textarea":
+            data = data[1:]
+    if data:
+        self.tree.insertText(data)
+
+
+_in_body.startTagTextarea = _start_tag_textarea
+_in_body.__dict__["startTagHandler"]["textarea"] = _start_tag_textarea
+_phases["text"].processCharacters = _text_characters
+_phases["text"].processSpaceCharacters = _text_characters
