@@ -74,8 +74,28 @@ void escape_glyphs(ByteBuffer& out, size_t mark, GlyphPlace place, bool first_jo
   }
 }
 
+bool escape_joining_byte(ByteBuffer& out, size_t mark, std::string& scratch) {
+  const std::string_view before = out.view().substr(0, mark);
+  size_t i = before.size();
+  const size_t reach = i > kJoinReach ? i - kJoinReach : 0;
+  while (i > reach && (ascii::is_letter(before[i - 1]) ||
+                       ascii::is_digit(before[i - 1]) || before[i - 1] == '#'))
+    --i;
+  if (i == 0) return false;
+  size_t at = i - 1;
+  if ((before[at] == '/' || before[at] == '!') && at > 0) --at;
+  if (before[at] != '<' && before[at] != '&') return true;  // (nothing joins)
+  scratch.assign(out.view().substr(at + 1));
+  const char* const reference = before[at] == '<' ? "&lt;" : "&amp;";
+  out.truncate(at);
+  out += reference;
+  out += scratch;
+  return true;
+}
+
 bool glyphs_change(std::string_view glyphs, GlyphPlace place, bool first_joins) {
-  if (glyphs.empty() || place == GlyphPlace::kPlainText) return false;
+  if (place == GlyphPlace::kPlainText) return false;
+  if (glyphs.empty()) return true;
   if (place == GlyphPlace::kMarkup) {
     for (char c : glyphs)
       if (is_ascii(c)) return true;

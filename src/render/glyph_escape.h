@@ -55,9 +55,16 @@ bool could_join(std::string_view before, bool before_is_all);
 void escape_glyphs(ByteBuffer& out, size_t mark, GlyphPlace place, bool first_joins,
                    std::string& scratch);
 
+// After glyphs that came to nothing at `mark` of `out`, where could_join()
+// said the bytes before might join the bytes after: rewrites the '<' or
+// '&' that begins those bytes as a reference ("&lt;", "&amp;").  False
+// when it is not in `out` (written out already).
+bool escape_joining_byte(ByteBuffer& out, size_t mark, std::string& scratch);
+
 // Whether `glyphs`, written in `place` (one where references are not
 // read) after bytes that could_join() says of with `first_joins`, could
-// end or change what they stand in.
+// end or change what they stand in.  Glyphs that come to nothing could:
+// the bytes on either side of them would meet ("-" and "->").
 bool glyphs_change(std::string_view glyphs, GlyphPlace place, bool first_joins);
 
 }  // namespace sulvaro

@@ -20,6 +20,13 @@ bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
 // (a NUL is dropped there).
 bool is_table_blank(char c) { return ascii::is_html_space(c) || c == '\0'; }
 
+// Whether the '&' that `text` begins with may begin a character reference
+// (it is followed by a letter, a digit or '#', or by what is not known yet).
+bool may_begin_reference(std::string_view text) {
+  return text.size() < 2 || ascii::is_letter(text[1]) || ascii::is_digit(text[1]) ||
+         text[1] == '#';
+}
+
 // Where the content of an HTML element of `kind` stands, as the scanner
 // reads it after its start tag.
 GlyphPlace content_place(ElementKind kind) {
@@ -101,6 +108,12 @@ void HtmlRenderer::keep_tail(const ByteBuffer& out) {
     tail_.erase(0, tail_.size() - kTailLength);
     tail_whole_ = false;
   }
+}
+
+// Glyphs that came to nothing at `mark`: the bytes on either side of them
+// meet, and a '<' or '&' in front that they could join is escaped.
+void HtmlRenderer::unjoin(ByteBuffer& out, size_t mark) {
+  if (joins_before(out, mark)) escape_joining_byte(out, mark, escape_scratch_);
 }
 
 // Whether the bytes written in front of `mark` could join a glyph code
@@ -212,6 +225,7 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   model_.reset();
   chunk_ = Chunk::kNew;
   field_pending_ = false;
+  textarea_begins_ = false;
 }
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
@@ -270,11 +284,24 @@ void HtmlRenderer::write_tag_with_values(std::string_view raw, const HtmlTag& ta
 
 // The bytes of a tag outside its values that hold ISCII: converted where
 // the glyphs are letters beyond ASCII; else (a glyph could be a '>', a
-// blank or '=') as they came, a name being no text to read.
+// blank or '=') as they came, a name being no text to read, and so is a
+// run with no glyphs (the name would lose it, or be lost).
 void HtmlRenderer::write_names(std::string_view bytes, ByteBuffer& out) {
-  if (!markup_glyphs_) return write_converted(bytes, out);
-  if (scan::any_high(bytes.data(), bytes.size())) kept_iscii_ = true;
-  out.append(bytes);
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    out.append(std::string_view(p, ascii_end - p));
+    if (ascii_end == end) break;
+    const FoundRun run = RunConverter::find_run(ascii_end, end);
+    p = ascii_end + run.bytes.size();
+    const size_t mark = out.size();
+    if (!markup_glyphs_) runs_->append(run, out);
+    if (out.size() == mark) {  // (no glyphs: the name would change)
+      out.append(run.bytes);
+      kept_iscii_ = true;
+    }
+  }
 }
 
 // An attribute value holding ISCII, between `quote`s (0: unquoted).  An
@@ -443,12 +470,15 @@ const char* HtmlRenderer::write_between_runs(const char* p, const char* end,
 }
 
 // Writes text between ISCII runs: blanks, line ends and listed punctuation
-// keep a passage open; the first other byte closes it.
+// keep a passage open; the first other byte closes it.  A listed '&' that
+// may begin a character reference closes it too: the FONT end tag must
+// not cut the reference in two.
 void HtmlRenderer::write_text(std::string_view ascii, ByteBuffer& out) {
   size_t kept = 0;
   while (kept < ascii.size() &&
          (static_cast<unsigned char>(ascii[kept]) <= 0x20 ||
-          config_->punctuation.test(static_cast<unsigned char>(ascii[kept]))))
+          (config_->punctuation.test(static_cast<unsigned char>(ascii[kept])) &&
+           !(ascii[kept] == '&' && may_begin_reference(ascii.substr(kept))))))
     ++kept;
   out.append(ascii.substr(0, kept));
   if (kept == ascii.size()) return;
@@ -515,7 +545,15 @@ void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out
     bytes = begin_text(bytes, false, out);
     if (chunk_ != Chunk::kGoing) return;
   }
+  if (keeps_text_runs()) return write_markup(bytes, GlyphPlace::kMarkup, out);
   convert<false>(bytes, Context::kText, lt_follows, out);
+}
+
+// In a frameset page a parser drops text but its blanks, as it drops the
+// page's ISCII: glyphs that hold blanks would stay.  Runs go out as they
+// came there.
+bool HtmlRenderer::keeps_text_runs() const {
+  return markup_glyphs_ && model_.in_frameset();
 }
 
 // Text up to the next '<', found while the text is converted: no search
@@ -527,6 +565,11 @@ size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
   if (chunk_ != Chunk::kGoing) {
     rest = begin_text(bytes, true, out);
     if (chunk_ != Chunk::kGoing) return bytes.size() - rest.size();
+  }
+  if (keeps_text_runs()) {
+    const size_t length = std::min(rest.find('<'), rest.size());
+    write_markup(rest.substr(0, length), GlyphPlace::kMarkup, out);
+    return bytes.size() - rest.size() + length;
   }
   return convert<true>(rest, Context::kText, false, out) - bytes.data();
 }
@@ -546,11 +589,26 @@ void HtmlRenderer::other(std::string_view bytes, ByteBuffer& out) {
 void HtmlRenderer::other_in(std::string_view bytes, GlyphPlace place, ByteBuffer& out) {
   if (run_context_ == Context::kText) end_run(out);
   leave_text(out);
+  if (textarea_begins_ && !bytes.empty()) {
+    textarea_begins_ = false;
+    if (is_iscii(bytes.front())) protect_first_line_end(bytes, out);
+  }
   if (markup_glyphs_) {
     write_markup(bytes, place, out);
   } else {
     convert<false>(bytes, Context::kOther, false, out);
   }
+}
+
+// A parser drops a line end right after a TEXTAREA start tag: where the
+// content's first run has no glyphs or begins with one, a line end goes
+// first, to be dropped in its place.
+void HtmlRenderer::protect_first_line_end(std::string_view bytes, ByteBuffer& out) {
+  const FoundRun run = RunConverter::find_run(bytes.data(), bytes.data() + bytes.size());
+  value_scratch_.clear();
+  runs_->append(run, value_scratch_);
+  if (value_scratch_.empty() || value_scratch_.view().front() == '\n')
+    out.push_back('\n');
 }
 
 // Writes bytes other than text with a table whose glyphs hold bytes below
@@ -647,6 +705,7 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   write_tag(raw, tag, out);
   const bool html_element = model_.start_tag(tag, name, kind);
   if (html_element) other_place_ = content_place(kind);
+  textarea_begins_ = html_element && kind.name == ElementName::kTextarea;
   if (form && html_element && model_.place() != HtmlTreeModel::Place::kNone) {
     if (model_.hidden_field_fits()) {
       add_hidden_field(out);

@@ -130,11 +130,19 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void write_names(std::string_view bytes, ByteBuffer& out);
   void write_value(std::string_view value, char quote, ByteBuffer& out);
   void write_markup(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
+  void protect_first_line_end(std::string_view bytes, ByteBuffer& out);
+  bool keeps_text_runs() const;
+  // After glyphs written in text from `mark` on.  (Inlined: most runs
+  // have glyphs, and those of a Unicode table need no escape.)
   void escape_text(ByteBuffer& out, size_t mark) {
-    if (markup_glyphs_)
+    if (out.size() == mark) {
+      unjoin(out, mark);
+    } else if (markup_glyphs_) {
       escape_glyphs(out, mark, GlyphPlace::kText, joins_before(out, mark),
                     escape_scratch_);
+    }
   }
+  void unjoin(ByteBuffer& out, size_t mark);
   bool joins_before(const ByteBuffer& out, size_t mark);
   void keep_tail(const ByteBuffer& out);
   template <bool kToTag>
@@ -160,9 +168,10 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   bool passage_open_ = false;                   // a FONT element around ISCII text
   const std::string* passage_start_ = nullptr;  // its start tag
   Chunk chunk_ = Chunk::kNew;
-  std::string held_blanks_;     // in front of text straight inside a table
-  bool field_pending_ = false;  // a form's hidden field waits for its place
-  bool ext_pending_ = false;    // an EXT ended the last stretch (following scripts)
+  std::string held_blanks_;       // in front of text straight inside a table
+  bool field_pending_ = false;    // a form's hidden field waits for its place
+  bool textarea_begins_ = false;  // a TEXTAREA's content is next
+  bool ext_pending_ = false;      // an EXT ended the last stretch (following scripts)
 
   // With a table whose glyphs hold bytes below 0x80 (render/glyph_escape.h):
   bool markup_glyphs_ = false;

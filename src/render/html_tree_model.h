@@ -84,6 +84,9 @@ class HtmlTreeModel {
   // formatting elements that no text has re-opened yet.  And whether a
   // start tag of the kind `kind` would re-open them anyway.
   bool hidden_field_fits(bool before_text = false) const;
+  // Whether the page is a frameset page, where a parser drops all text
+  // but blanks.
+  bool in_frameset() const { return frameset_; }
   bool start_tag_reopens(ElementKind kind) const;
 
   void reset();

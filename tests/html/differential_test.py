@@ -18,6 +18,15 @@ and without --charset utf-8), and checks with html5lib that
     wherever one may stand (not in raw text, SELECT, templates, frames,
     SVG or MathML outside their integration points).
 
+Half the cases (or all, with --tables legacy) use a random legacy table
+instead: glyph strings of printable ASCII ('<', '&', quotes, '-', ']'),
+blanks, bytes 0x80-0xFF and control bytes, and syllables with no glyphs.
+There the shape of the trees is compared (element names, nesting,
+attribute names, comments), and their text and attribute values against
+what `sulvaro --text` makes of the page's (except inside raw text
+elements, comments and SVG and MathML, where runs may go out as they
+came when their glyphs would end what they stand in).
+
 Case N of seed S is the same page on every run.  It runs for --seconds
 (default 60) from --seed (default 1); each page that fails is saved in
 --save (default: a temporary folder, named in the report) to become a
@@ -33,6 +42,7 @@ import argparse
 import contextlib
 import os
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -307,6 +317,122 @@ def time_limit(seconds):
         signal.signal(signal.SIGALRM, previous)
 
 
+# The bytes a random legacy table's glyphs are made of: not the table
+# file's delimiter, line ends, NUL or 0x1A (its end), nor the bytes that stand between
+# texts converted together and for the characters that are no ISCII text
+# in them (U+FFFD for a NUL, U+00A0 from "&nbsp;").
+GLYPH_BYTES = [c for c in range(1, 256)
+               if c not in (ord(":"), 10, 13, 0x1A, 0x1C, 0x1D, 0x1E, 0x1F)]
+STAND_INS = {"\ufffd": "\x1d", "\xa0": "\x1c"}
+SEPARATOR = b"\x1f\x1e\x1f"
+
+
+def legacy_table(rng, folder, same_font):
+    """A random legacy table and its font specification file."""
+    table = os.path.join(folder, "legacy.table")
+    with open(table, "wb") as f:
+        for key in range(0xA1, 0xFB):
+            if rng.random() < 0.1:
+                continue  # no glyphs for it
+            glyphs = bytes(rng.choice(GLYPH_BYTES) for _ in range(rng.randint(1, 3)))
+            f.write(bytes([key]) + b":" + glyphs + b"\n")
+    spec = os.path.join(folder, "legacy.fontspec")
+    with open(spec, "w") as f:
+        f.write(f"{trees.FACE}\n{trees.FACE if same_font else 'Latin'}\n{table}\n\n"
+                "punctuation = , . ; ! ? < & \" -\n")
+    return spec
+
+
+def converted_texts(sulvaro, spec, texts):
+    """`texts` (strings of bytes read as Latin-1) as `sulvaro --text`
+    converts them."""
+    def swap(text, pairs):
+        for old, new in pairs:
+            text = text.replace(old, new)
+        return text
+    joined = SEPARATOR.join(swap(t, STAND_INS.items()).encode("latin-1") for t in texts)
+    out = subprocess.run([sulvaro, "--text", spec], input=joined, capture_output=True,
+                         check=True).stdout
+    back = [(new, old) for old, new in STAND_INS.items()]
+    return [swap(t.decode("latin-1"), back) for t in out.split(SEPARATOR)]
+
+
+# Where runs may go out unconverted, so that text is not compared: raw
+# text, and SVG and MathML (CDATA sections).
+RAW_TEXT = {"script", "style", "xmp", "iframe", "noembed", "noframes"}
+
+
+def shape(sulvaro, spec, page_text):
+    """The page's tree as comparable items, its texts and values converted
+    by the table (and left out where not compared), comments emptied."""
+    items = trees.normalise(trees.parse(page_text), [])
+    texts = []
+
+    def collect(items, compared):
+        for item in items:
+            if isinstance(item, str):
+                if compared:
+                    texts.append(item)
+            elif item[0] != "#comment":
+                tag, attributes, children = item
+                texts.extend(v for _, v in attributes)
+                collect(children, compared and tag not in RAW_TEXT and "}" not in tag)
+    collect(items, True)
+    converted = iter(converted_texts(sulvaro, spec, texts) if texts else [])
+
+    def rebuild(items, compared):
+        out = []
+        for item in items:
+            if isinstance(item, str):
+                text = trees.nfc(next(converted)) if compared else ""
+                if text:  # (a text whose runs have no glyphs is none)
+                    out.append(text)
+            elif item[0] == "#comment":
+                out.append(("#comment", ""))
+            else:
+                tag, attributes, children = item
+                out.append((tag, tuple((k, trees.nfc(next(converted))) for k, _ in attributes),
+                            tuple(rebuild(children,
+                                          compared and tag not in RAW_TEXT and "}" not in tag))))
+        return out
+    return rebuild(items, True)
+
+
+def unshaped(items):
+    """The output's tree as shape() makes the page's: comments emptied,
+    and text left out where shape() does not compare it."""
+    def rebuild(items, compared):
+        out = []
+        for item in items:
+            if isinstance(item, str):
+                if compared:
+                    out.append(item)
+            elif item[0] == "#comment":
+                out.append(("#comment", ""))
+            else:
+                tag, attributes, children = item
+                out.append((tag, attributes, tuple(
+                    rebuild(children, compared and tag not in RAW_TEXT and "}" not in tag))))
+        return out
+    return rebuild(items, True)
+
+
+def check_legacy(sulvaro, spec, charset, page):
+    command = [sulvaro, "--html"] + (["--charset", "utf-8"] if charset else []) + [spec]
+    run = subprocess.run(command, input=page, capture_output=True)
+    if run.returncode != 0:
+        return f"status {run.returncode}: {run.stderr.decode(errors='replace')}"
+    try:
+        with time_limit(PARSE_SECONDS):
+            expected = shape(sulvaro, spec, page.decode("latin-1"))
+        with time_limit(PARSE_SECONDS * 2):
+            got = unshaped(trees.normalise(trees.parse(run.stdout.decode("latin-1")), []))
+    except (AssertionError, TimeoutError):
+        return SKIPPED
+    difference = trees.difference(got, expected)
+    return "the tree differs:\n  " + difference if difference else None
+
+
 def check(sulvaro, spec, charset, page):
     command = [sulvaro, "--html"] + (["--charset", "utf-8"] if charset else []) + [spec]
     run = subprocess.run(command, input=page, capture_output=True)
@@ -342,6 +468,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--save")
     parser.add_argument("--case", type=int, help="run this case alone and show its page")
+    parser.add_argument("--tables", choices=("both", "unicode", "legacy"), default="both",
+                        help="the Devanagari Unicode table, random legacy ones, or both")
     args = parser.parse_args()
     table = os.path.abspath(os.path.join(args.source, "tables", "devanagari.table"))
     folder = tempfile.mkdtemp(prefix="sulvaro-differential-")
@@ -366,10 +494,14 @@ def main():
         page = Soup(rng, words).page()
         spec = specs[case % 2]
         charset = case % 4 >= 2
+        legacy = args.tables == "legacy" or (args.tables == "both" and case % 8 >= 4)
         count += 1
         if args.case is not None:
             print(page.decode("latin-1"))
-        fault = check(args.sulvaro, spec, charset, page)
+        if legacy:
+            fault = check_legacy(args.sulvaro, legacy_table(rng, folder, case % 2), charset, page)
+        else:
+            fault = check(args.sulvaro, spec, charset, page)
         if fault == SKIPPED:
             skipped += 1
         elif fault:
@@ -379,7 +511,11 @@ def main():
                 f.write(page)
             if failed <= 5:
                 print(f"FAIL case {case} ({'same-font' if case % 2 else 'two-font'}"
-                      f"{', --charset utf-8' if charset else ''}): {name}\n  {fault}")
+                      f"{', --charset utf-8' if charset else ''}"
+                      f"{', legacy table' if legacy else ''}): {name}\n  {fault}")
+                if legacy:
+                    shutil.copy(os.path.join(folder, "legacy.table"),
+                                os.path.join(save, f"seed{args.seed}-case{case}.table"))
     minutes = (time.monotonic() - started) / 60
     print(f"{count} cases from seed {args.seed} in {minutes:.1f} min: {failed} failed, "
           f"{skipped} that html5lib cannot parse skipped" + (f" (pages in {save})" if failed else ""))
