@@ -110,6 +110,22 @@ void HtmlRenderer::keep_tail(const ByteBuffer& out) {
   }
 }
 
+// The first run of text while a FRAMESET start tag would still replace
+// the body: a parser takes the page's ISCII bytes for text that forbids
+// it, and must take the run's glyphs so too, which blanks alone are not.
+// Such a run keeps its bytes.  (A run with no glyphs at all shows nothing
+// where the page's bytes would show: it is left so.)
+void HtmlRenderer::keep_blank_first_run(std::string_view run, size_t mark,
+                                        ByteBuffer& out) {
+  frameset_ok_run_ = false;
+  const std::string_view glyphs = out.view().substr(mark);
+  if (glyphs.empty() || !std::all_of(glyphs.begin(), glyphs.end(), ascii::is_html_space))
+    return;
+  out.truncate(mark);
+  out.append(run);
+  kept_iscii_ = true;
+}
+
 // Glyphs that came to nothing at `mark`: the bytes on either side of them
 // meet, and a '<' or '&' in front that they could join is escaped.
 void HtmlRenderer::unjoin(ByteBuffer& out, size_t mark) {
@@ -439,7 +455,10 @@ const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool 
       break;
     }
     runs.append(run, out);  // whole
-    escape_text(out, mark);
+    if (context == Context::kText) {
+      escape_run(out, mark);
+      if (frameset_ok_run_) keep_blank_first_run(run.bytes, mark, out);
+    }
     // Most often a blank and another word follow.
     if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
       out.push_back(*p++);
@@ -512,6 +531,7 @@ std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_ta
   }
   if (!filled) return bytes.substr(blanks);
   chunk_ = Chunk::kGoing;
+  frameset_ok_run_ = markup_glyphs_ && is_iscii(bytes[blanks]) && model_.frameset_ok();
   model_.text(true);
   if (!held_blanks_.empty()) {
     if (is_iscii(bytes[blanks])) open_passage(out);  // the FONT element moves with them
@@ -529,6 +549,7 @@ std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_ta
     return begin_any_text(bytes, to_tag, out);
   assert(held_blanks_.empty());
   chunk_ = Chunk::kGoing;
+  frameset_ok_run_ = markup_glyphs_ && is_iscii(bytes.front()) && model_.frameset_ok();
   model_.text(true);
   return bytes;
 }
@@ -629,7 +650,7 @@ void HtmlRenderer::write_markup(std::string_view bytes, GlyphPlace place,
     const size_t mark = out.size();
     runs_->append(run, out);
     if (place == GlyphPlace::kText) {
-      escape_text(out, mark);
+      escape_run(out, mark);
     } else if (glyphs_change(out.view().substr(mark), place, joins_before(out, mark))) {
       out.truncate(mark);
       out.append(run.bytes);

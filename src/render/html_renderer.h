@@ -132,17 +132,23 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void write_markup(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
   void protect_first_line_end(std::string_view bytes, ByteBuffer& out);
   bool keeps_text_runs() const;
-  // After glyphs written in text from `mark` on.  (Inlined: most runs
-  // have glyphs, and those of a Unicode table need no escape.)
+  // After glyphs written in text from `mark` on, of a run that may go on.
   void escape_text(ByteBuffer& out, size_t mark) {
-    if (out.size() == mark) {
-      unjoin(out, mark);
-    } else if (markup_glyphs_) {
+    if (markup_glyphs_ && out.size() != mark)
       escape_glyphs(out, mark, GlyphPlace::kText, joins_before(out, mark),
                     escape_scratch_);
+  }
+  // After the glyphs of a whole run, in text.  (Inlined: most runs have
+  // glyphs, and those of a Unicode table need no escape.)
+  void escape_run(ByteBuffer& out, size_t mark) {
+    if (out.size() == mark) {
+      unjoin(out, mark);
+    } else {
+      escape_text(out, mark);
     }
   }
   void unjoin(ByteBuffer& out, size_t mark);
+  void keep_blank_first_run(std::string_view run, size_t mark, ByteBuffer& out);
   bool joins_before(const ByteBuffer& out, size_t mark);
   void keep_tail(const ByteBuffer& out);
   template <bool kToTag>
@@ -171,6 +177,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   std::string held_blanks_;       // in front of text straight inside a table
   bool field_pending_ = false;    // a form's hidden field waits for its place
   bool textarea_begins_ = false;  // a TEXTAREA's content is next
+  bool frameset_ok_run_ = false;  // keep_blank_first_run() is due
   bool ext_pending_ = false;      // an EXT ended the last stretch (following scripts)
 
   // With a table whose glyphs hold bytes below 0x80 (render/glyph_escape.h):

@@ -87,6 +87,8 @@ class HtmlTreeModel {
   // Whether the page is a frameset page, where a parser drops all text
   // but blanks.
   bool in_frameset() const { return frameset_; }
+  // Whether a FRAMESET start tag would still replace the body.
+  bool frameset_ok() const { return frameset_ok_; }
   bool start_tag_reopens(ElementKind kind) const;
 
   void reset();
