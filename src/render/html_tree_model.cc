@@ -355,10 +355,6 @@ bool HtmlTreeModel::start_tag(const HtmlTag& tag, std::string_view text,
   if (frameset_) return name.id == kNoframes;
   // (Kept until text comes: a hidden field waits there either way.)
   if (name.id == kPre || name.id == kListing) newline_dropped_ = true;
-  // SVG and MathML may hold CDATA text, which the model does not see: a
-  // FRAMESET after them is taken as ignored (which changes nothing where
-  // it is not: a frameset page drops the FONT elements with the text).
-  if (name.id == kSvg || name.id == kMath) frameset_ok_ = false;
   // A NOSCRIPT in the head ends at the first tag that does not belong
   // there (the tree builder's "in head noscript"): not followed.  After
   // the head's end tag it is the first element of the body.

@@ -318,13 +318,10 @@ def time_limit(seconds):
 
 
 # The bytes a random legacy table's glyphs are made of: not the table
-# file's delimiter, line ends, NUL or 0x1A (its end), nor the bytes that stand between
-# texts converted together and for the characters that are no ISCII text
-# in them (U+FFFD for a NUL, U+00A0 from "&nbsp;").
+# file's delimiter, line ends, NUL or 0x1A (its end), nor those that
+# trees.legacy_shape() converts texts with.
 GLYPH_BYTES = [c for c in range(1, 256)
-               if c not in (ord(":"), 10, 13, 0x1A, 0x1C, 0x1D, 0x1E, 0x1F)]
-STAND_INS = {"\ufffd": "\x1d", "\xa0": "\x1c"}
-SEPARATOR = b"\x1f\x1e\x1f"
+               if c not in (ord(":"), 10, 13, 0x1A, *trees.CONVERSION_BYTES)]
 
 
 def legacy_table(rng, folder, same_font):
@@ -343,80 +340,6 @@ def legacy_table(rng, folder, same_font):
     return spec
 
 
-def converted_texts(sulvaro, spec, texts):
-    """`texts` (strings of bytes read as Latin-1) as `sulvaro --text`
-    converts them."""
-    def swap(text, pairs):
-        for old, new in pairs:
-            text = text.replace(old, new)
-        return text
-    joined = SEPARATOR.join(swap(t, STAND_INS.items()).encode("latin-1") for t in texts)
-    out = subprocess.run([sulvaro, "--text", spec], input=joined, capture_output=True,
-                         check=True).stdout
-    back = [(new, old) for old, new in STAND_INS.items()]
-    return [swap(t.decode("latin-1"), back) for t in out.split(SEPARATOR)]
-
-
-# Where runs may go out unconverted, so that text is not compared: raw
-# text, and SVG and MathML (CDATA sections).
-RAW_TEXT = {"script", "style", "xmp", "iframe", "noembed", "noframes"}
-
-
-def shape(sulvaro, spec, page_text):
-    """The page's tree as comparable items, its texts and values converted
-    by the table (and left out where not compared), comments emptied."""
-    items = trees.normalise(trees.parse(page_text), [])
-    texts = []
-
-    def collect(items, compared):
-        for item in items:
-            if isinstance(item, str):
-                if compared:
-                    texts.append(item)
-            elif item[0] != "#comment":
-                tag, attributes, children = item
-                texts.extend(v for _, v in attributes)
-                collect(children, compared and tag not in RAW_TEXT and "}" not in tag)
-    collect(items, True)
-    converted = iter(converted_texts(sulvaro, spec, texts) if texts else [])
-
-    def rebuild(items, compared):
-        out = []
-        for item in items:
-            if isinstance(item, str):
-                text = trees.nfc(next(converted)) if compared else ""
-                if text:  # (a text whose runs have no glyphs is none)
-                    out.append(text)
-            elif item[0] == "#comment":
-                out.append(("#comment", ""))
-            else:
-                tag, attributes, children = item
-                out.append((tag, tuple((k, trees.nfc(next(converted))) for k, _ in attributes),
-                            tuple(rebuild(children,
-                                          compared and tag not in RAW_TEXT and "}" not in tag))))
-        return out
-    return rebuild(items, True)
-
-
-def unshaped(items):
-    """The output's tree as shape() makes the page's: comments emptied,
-    and text left out where shape() does not compare it."""
-    def rebuild(items, compared):
-        out = []
-        for item in items:
-            if isinstance(item, str):
-                if compared:
-                    out.append(item)
-            elif item[0] == "#comment":
-                out.append(("#comment", ""))
-            else:
-                tag, attributes, children = item
-                out.append((tag, attributes, tuple(
-                    rebuild(children, compared and tag not in RAW_TEXT and "}" not in tag))))
-        return out
-    return rebuild(items, True)
-
-
 def check_legacy(sulvaro, spec, charset, page):
     command = [sulvaro, "--html"] + (["--charset", "utf-8"] if charset else []) + [spec]
     run = subprocess.run(command, input=page, capture_output=True)
@@ -424,9 +347,9 @@ def check_legacy(sulvaro, spec, charset, page):
         return f"status {run.returncode}: {run.stderr.decode(errors='replace')}"
     try:
         with time_limit(PARSE_SECONDS):
-            expected = shape(sulvaro, spec, page.decode("latin-1"))
+            expected = trees.legacy_shape(sulvaro, spec, page)
         with time_limit(PARSE_SECONDS * 2):
-            got = unshaped(trees.normalise(trees.parse(run.stdout.decode("latin-1")), []))
+            got = trees.legacy_shape(None, None, run.stdout)
     except (AssertionError, TimeoutError):
         return SKIPPED
     difference = trees.difference(got, expected)

@@ -99,6 +99,78 @@ _in_table.processCharacters = _standard_table_text(_in_table.processCharacters)
 _in_table.processSpaceCharacters = _standard_table_text(_in_table.processSpaceCharacters)
 
 
+# Pages converted with a legacy table (glyph codes at bytes of their own,
+# read as Latin-1) are compared by shape: element names, nesting,
+# attribute names, comments (not their text); and their texts and values
+# against what `sulvaro --text` makes of the page's, except in raw text
+# elements and in SVG and MathML (CDATA sections), where a run may go out
+# as it came.  Texts are converted together, between SEPARATOR, with
+# stand-ins for the characters that are no ISCII text in them (U+FFFD for
+# a NUL, U+00A0 from "&nbsp;"): glyphs must not hold those bytes.
+SEPARATOR = b"\x1f\x1e\x1f"
+STAND_INS = {"\ufffd": "\x1d", "\xa0": "\x1c"}
+CONVERSION_BYTES = (0x1C, 0x1D, 0x1E, 0x1F)
+RAW_TEXT = {"script", "style", "xmp", "iframe", "noembed", "noframes"}
+
+
+def converted_texts(sulvaro, spec, texts):
+    """`texts` (strings of bytes read as Latin-1) as `sulvaro --text`
+    converts them."""
+    def swap(text, pairs):
+        for old, new in pairs:
+            text = text.replace(old, new)
+        return text
+    joined = SEPARATOR.join(swap(t, STAND_INS.items()).encode("latin-1") for t in texts)
+    out = subprocess.run([sulvaro, "--text", spec], input=joined, capture_output=True,
+                         check=True).stdout
+    back = [(new, old) for old, new in STAND_INS.items()]
+    return [swap(t.decode("latin-1"), back) for t in out.split(SEPARATOR)]
+
+
+def legacy_shape(sulvaro, spec, page):
+    """The tree of `page` (bytes) as comparable items: comments emptied,
+    texts left out where not compared, and, with `sulvaro` and `spec`,
+    texts and values converted (for the tree a converted page should
+    have)."""
+    items = normalise(parse(page.decode("latin-1")), [])
+
+    def compared_inside(tag, compared):
+        return compared and tag not in RAW_TEXT and "}" not in tag
+
+    texts = []
+
+    def collect(items, compared):
+        for item in items:
+            if isinstance(item, str):
+                if compared:
+                    texts.append(item)
+            elif item[0] != "#comment":
+                tag, attributes, children = item
+                texts.extend(v for _, v in attributes)
+                collect(children, compared_inside(tag, compared))
+    if sulvaro is not None:
+        collect(items, True)
+    converted = iter(converted_texts(sulvaro, spec, texts) if texts else texts)
+
+    def rebuild(items, compared):
+        out = []
+        for item in items:
+            if isinstance(item, str):
+                text = nfc(next(converted)) if sulvaro and compared else item
+                if compared and text:  # (a text whose runs have no glyphs is none)
+                    out.append(text)
+            elif item[0] == "#comment":
+                out.append(("#comment", ""))
+            else:
+                tag, attributes, children = item
+                if sulvaro is not None:
+                    attributes = tuple((k, nfc(next(converted))) for k, _ in attributes)
+                out.append((tag, attributes, tuple(
+                    rebuild(children, compared_inside(tag, compared)))))
+        return out
+    return rebuild(items, True)
+
+
 def to_iscii(unicode_bytes, keep_atr=False):
     iscii = subprocess.run(["uconv", "-f", "utf-8", "-t", "ISCII,version=0"],
                            input=unicode_bytes, capture_output=True, check=True).stdout
