@@ -74,8 +74,10 @@ const Case kCases[] = {
     {"a STYLE in SVG is no raw text", "<svg><style>\xb3</style></svg><style>\xb3</style>",
      "<svg><style>k</style></svg><style>k</style>"},
     {"no FONT in a template", "<template>\xb3</template>", "<template>k</template>"},
+    // (Its text is dropped, as the page's ISCII is: the runs go out as they
+    // came, glyphs of this table being letters.)
     {"no FONT in a frameset page", "<frameset>\xb3<noframes>\xb3</noframes></frameset>",
-     "<frameset>k<noframes>k</noframes></frameset>"},
+     "<frameset>\xb3<noframes>k</noframes></frameset>"},
     {"a FRAMESET after text is ignored: FONT goes on", "\xb3<frameset>\xb3",
      "<FONT FACE=\"F\">k</FONT><frameset><FONT FACE=\"F\">k</FONT>"},
     {"one hidden field a form, after its start tag; SUBMIT gets nothing",
