@@ -112,18 +112,14 @@ void HtmlRenderer::keep_tail(const ByteBuffer& out) {
 
 // The first run of text while a FRAMESET start tag would still replace
 // the body: a parser takes the page's ISCII bytes for text that forbids
-// it, and must take the run's glyphs so too, which blanks alone are not.
-// Such a run keeps its bytes.  (A run with no glyphs at all shows nothing
-// where the page's bytes would show: it is left so.)
-void HtmlRenderer::keep_blank_first_run(std::string_view run, size_t mark,
-                                        ByteBuffer& out) {
+// it, but not glyphs that are blanks or nothing.  Should such a start tag
+// come, tag() writes it so that a parser ignores it as it ignores the
+// page's.
+void HtmlRenderer::note_blank_first_run(size_t mark, const ByteBuffer& out) {
   frameset_ok_run_ = false;
   const std::string_view glyphs = out.view().substr(mark);
-  if (glyphs.empty() || !std::all_of(glyphs.begin(), glyphs.end(), ascii::is_html_space))
-    return;
-  out.truncate(mark);
-  out.append(run);
-  kept_iscii_ = true;
+  if (std::all_of(glyphs.begin(), glyphs.end(), ascii::is_html_space))
+    frameset_unforbidden_ = true;
 }
 
 // Glyphs that came to nothing at `mark`: the bytes on either side of them
@@ -242,6 +238,7 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   chunk_ = Chunk::kNew;
   field_pending_ = false;
   textarea_begins_ = false;
+  frameset_unforbidden_ = false;
 }
 
 // Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
@@ -457,7 +454,7 @@ const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool 
     runs.append(run, out);  // whole
     if (context == Context::kText) {
       escape_run(out, mark);
-      if (frameset_ok_run_) keep_blank_first_run(run.bytes, mark, out);
+      if (frameset_ok_run_) note_blank_first_run(mark, out);
     }
     // Most often a blank and another word follow.
     if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
@@ -723,6 +720,11 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
     return false;
   }
   if (field_pending_ && model_.start_tag_reopens(kind)) add_hidden_field(out);
+  if (kind.name == ElementName::kFrameset && frameset_unforbidden_ &&
+      !model_.frameset_ok() && !raw.empty()) {
+    out += "</";  // (an end tag, which a parser ignores there too)
+    raw.remove_prefix(1);
+  }
   write_tag(raw, tag, out);
   const bool html_element = model_.start_tag(tag, name, kind);
   if (html_element) other_place_ = content_place(kind);

@@ -148,7 +148,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
     }
   }
   void unjoin(ByteBuffer& out, size_t mark);
-  void keep_blank_first_run(std::string_view run, size_t mark, ByteBuffer& out);
+  void note_blank_first_run(size_t mark, const ByteBuffer& out);
   bool joins_before(const ByteBuffer& out, size_t mark);
   void keep_tail(const ByteBuffer& out);
   template <bool kToTag>
@@ -177,8 +177,11 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   std::string held_blanks_;       // in front of text straight inside a table
   bool field_pending_ = false;    // a form's hidden field waits for its place
   bool textarea_begins_ = false;  // a TEXTAREA's content is next
-  bool frameset_ok_run_ = false;  // keep_blank_first_run() is due
-  bool ext_pending_ = false;      // an EXT ended the last stretch (following scripts)
+  bool frameset_ok_run_ = false;  // note_blank_first_run() is due
+  // A FRAMESET start tag would replace the body to a parser of the output
+  // where it would not to one of the page (note_blank_first_run()).
+  bool frameset_unforbidden_ = false;
+  bool ext_pending_ = false;  // an EXT ended the last stretch (following scripts)
 
   // With a table whose glyphs hold bytes below 0x80 (render/glyph_escape.h):
   bool markup_glyphs_ = false;
