@@ -10,6 +10,10 @@ names no charset (so the page's own declaration decides), and loaded by
 headless Chromium; the text of the DOM it builds (--dump-dom) must equal
 the text of the page's Unicode source.  A legacy page whose scripts write
 scripts (tests/html/pages/script-writing.html) must still run them.  The
+legacy fixtures of text, attribute values and comments
+(tests/html/legacy/), converted with their table of '<', '&' and quote
+glyphs, must give the browser the tree html5lib finds (trees.legacy_shape()).
+The
 converted Devanagari page is
 also drawn twice, with the fonts installed and with none that has its
 letters: the two pictures must differ, so that the reader sees letters,
@@ -27,6 +31,8 @@ import tempfile
 import threading
 import unicodedata
 import zlib
+
+import trees
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
                   "--no-first-run", "--disable-background-networking",
@@ -113,6 +119,30 @@ def letters_are_drawn(folder, url):
     return sum(x != y for row_a, row_b in zip(a, b) for x, y in zip(row_a, row_b))
 
 
+def check_legacy_pages(sulvaro, source, folder, served, base):
+    """Glyph codes of '<', '&' and quotes stay text to the browser."""
+    legacy = os.path.join(source, "tests", "html", "legacy")
+    spec = os.path.join(folder, "legacy.fontspec")
+    with open(spec, "w") as f:
+        f.write(f"{trees.FACE}\nLatin\n{legacy}/legacy.table\n\npunctuation = , . ; ! ? < &\n")
+    for name in ("text.html", "attributes.html", "comments.html"):
+        page = open(os.path.join(legacy, name), "rb").read()
+        converted = subprocess.run([sulvaro, "--html", spec], input=page, capture_output=True,
+                                   check=True).stdout
+        with open(os.path.join(served, "legacy-" + name), "wb") as f:
+            f.write(converted)
+        # (--dump-dom ends its serialization with a line end of its own.)
+        dom = chromium(folder, "--dump-dom", f"{base}/legacy-{name}").removesuffix(b"\n")
+        # (It serializes the HTML element: comments in front of it are not
+        # in the dump.)
+        def element(items):
+            return [item for item in items if item[0] != "#comment"]
+        difference = trees.difference(element(trees.legacy_shape(None, None, dom)),
+                                      element(trees.legacy_shape(sulvaro, spec, page)))
+        assert difference is None, f"legacy {name}: the browser's tree differs\n  {difference}"
+        print(f"ok  legacy {name}: the browser's tree keeps its shape, with the glyphs as text")
+
+
 def main():
     sulvaro, source = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
@@ -153,6 +183,7 @@ def main():
             dom = chromium(folder, "--dump-dom", f"{base}/script-writing.html").decode()
             assert "<p>&lt;भारत&gt;</p>" in dom, f"the scripts did not run:\n{dom}"
             print("ok  script-writing.html: the page's scripts ran and wrote their text")
+            check_legacy_pages(sulvaro, source, folder, served, base)
             fonts = subprocess.run(["fc-list", ":lang=hi"], capture_output=True).stdout
             assert fonts, "no font with Devanagari letters: install fonts-noto-core"
             differing = letters_are_drawn(folder, f"{base}/devanagari.html")
