@@ -82,6 +82,7 @@ class Checker {
     check_font_spec();
     check_table();
     note_missing_letters();
+    note_markup_glyphs();
     if (held_) sink_(*held_);
   }
 
@@ -330,6 +331,27 @@ class Checker {
              " ISCII letters and signs: " + missing +
              "; a syllable that ends in one of them vanishes whole, its "
              "known letters included, as the fallback finds no tail",
+         true});
+  }
+
+  // Glyph strings that hold characters markup reads as its own: the
+  // line-by-line mode writes them as they are, as it is specified to.
+  void note_markup_glyphs() {
+    constexpr std::string_view kMarkup = "<&>\"'";
+    size_t count = 0, first = 0;
+    for (size_t record = 0; record < config_.table.size(); ++record) {
+      if (config_.table.glyphs(record).find_first_of(kMarkup) == std::string_view::npos)
+        continue;
+      if (count++ == 0) first = record;
+    }
+    if (count == 0) return;
+    add({report_.table_file, 0,
+         std::to_string(count) +
+             (count == 1 ? " glyph string holds" : " glyph strings hold") +
+             " '<', '&', '>' or a quote (the first on line " +
+             std::to_string(line_of(first)) +
+             "): the line-by-line mode writes them as they are, where a browser may "
+             "take them for markup; --html keeps such pages whole",
          true});
   }
 

@@ -26,6 +26,7 @@ TEST(CheckTest, ReportsEachFinding) {
       {"table-mistakes", 1},     // hex key, order, duplicates, skipped lines ...
       {"wrong-delimiter", 1},    // every line skipped: one finding for them all
       {"nul-bytes", 1},          // a NUL byte that cuts a glyph string or a key
+      {"markup-glyphs", 0},      // glyphs '<', '&', quotes: a note
   };
   for (const Case& c : cases) {
     RunResult run =
