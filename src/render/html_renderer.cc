@@ -122,6 +122,15 @@ void HtmlRenderer::note_blank_first_run(size_t mark, const ByteBuffer& out) {
     frameset_unforbidden_ = true;
 }
 
+// A FRAMESET start tag `raw` where note_blank_first_run() saw blanks: one
+// that the page's parser ignores begins as an end tag, which a parser
+// ignores there too.
+void HtmlRenderer::ignore_frameset(std::string_view& raw, ByteBuffer& out) {
+  if (model_.frameset_ok() || raw.empty()) return;
+  out += "</";
+  raw.remove_prefix(1);
+}
+
 // Glyphs that came to nothing at `mark`: the bytes on either side of them
 // meet, and a '<' or '&' in front that they could join is escaped.
 void HtmlRenderer::unjoin(ByteBuffer& out, size_t mark) {
@@ -690,6 +699,18 @@ void HtmlRenderer::add_hidden_field(ByteBuffer& out) {
   field_pending_ = false;
 }
 
+// An end tag; `name` and `kind` are those of its element.
+void HtmlRenderer::end_tag(std::string_view raw, const HtmlTag& tag,
+                           std::string_view name, ElementKind kind, ByteBuffer& out) {
+  if (kind.name == ElementName::kForm &&
+      field_pending_) {  // the last place the form offers
+    out += hidden_textarea_;
+    field_pending_ = false;
+  }
+  write_tag(raw, tag, out);
+  model_.end_tag(name, kind);
+}
+
 bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
   end_run(out);
   leave_text(out);
@@ -709,22 +730,14 @@ bool HtmlRenderer::tag(const HtmlTag& tag, ByteBuffer& out) {
       raw.remove_prefix(tag.end ? 3 : 2);
     }
   }
-  const bool form = kind.name == ElementName::kForm;
   if (tag.end) {
-    if (form && field_pending_) {  // the last place the form offers
-      out += hidden_textarea_;
-      field_pending_ = false;
-    }
-    write_tag(raw, tag, out);
-    model_.end_tag(name, kind);
+    end_tag(raw, tag, name, kind, out);
     return false;
   }
+  const bool form = kind.name == ElementName::kForm;
   if (field_pending_ && model_.start_tag_reopens(kind)) add_hidden_field(out);
-  if (kind.name == ElementName::kFrameset && frameset_unforbidden_ &&
-      !model_.frameset_ok() && !raw.empty()) {
-    out += "</";  // (an end tag, which a parser ignores there too)
-    raw.remove_prefix(1);
-  }
+  if (kind.name == ElementName::kFrameset && frameset_unforbidden_)
+    ignore_frameset(raw, out);
   write_tag(raw, tag, out);
   const bool html_element = model_.start_tag(tag, name, kind);
   if (html_element) other_place_ = content_place(kind);

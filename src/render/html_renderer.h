@@ -96,6 +96,8 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void text(std::string_view bytes, bool lt_follows, ByteBuffer& out) override;
   size_t text_to_tag(std::string_view bytes, ByteBuffer& out) override;
   bool tag(const HtmlTag& tag, ByteBuffer& out) override;
+  void end_tag(std::string_view raw, const HtmlTag& tag, std::string_view name,
+               ElementKind kind, ByteBuffer& out);
   void other(std::string_view bytes, ByteBuffer& out) override;
   void other_in(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
   bool cdata_allowed() const override { return model_.in_foreign_content(); }
@@ -149,6 +151,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   }
   void unjoin(ByteBuffer& out, size_t mark);
   void note_blank_first_run(size_t mark, const ByteBuffer& out);
+  void ignore_frameset(std::string_view& raw, ByteBuffer& out);
   bool joins_before(const ByteBuffer& out, size_t mark);
   void keep_tail(const ByteBuffer& out);
   template <bool kToTag>
