@@ -361,10 +361,13 @@ void HtmlRenderer::write_value(std::string_view value, char quote, ByteBuffer& o
 }
 
 void HtmlRenderer::end_run(ByteBuffer& out) {
-  if (run_context_ != Context::kNone) {
+  if (!markup_run_.empty()) {  // (held by write_markup())
+    write_markup_run(FoundRun{markup_run_}, markup_place_, out);
+    markup_run_.clear();
+  } else if (run_context_ != Context::kNone) {
     const size_t mark = out.size();
     run_.end(out);
-    escape_text(out, mark);  // (with such glyphs, runs are held in text alone)
+    escape_text(out, mark);
   }
   run_context_ = Context::kNone;
 }
@@ -628,22 +631,37 @@ void HtmlRenderer::other_in(std::string_view bytes, GlyphPlace place, ByteBuffer
 }
 
 // A parser drops a line end right after a TEXTAREA start tag: where the
-// content's first run has no glyphs or begins with one, a line end goes
-// first, to be dropped in its place.
+// content begins with a run whose glyphs could begin with one or be none
+// (a line end after them would be dropped), a line end goes first, to be
+// dropped in its place.  With a table of letters beyond ASCII, only where
+// the run converts to nothing; with others, always (whatever the run, and
+// wherever the page was cut, a dropped line end changes nothing).
 void HtmlRenderer::protect_first_line_end(std::string_view bytes, ByteBuffer& out) {
-  const FoundRun run = RunConverter::find_run(bytes.data(), bytes.data() + bytes.size());
-  value_scratch_.clear();
-  runs_->append(run, value_scratch_);
-  if (value_scratch_.empty() || value_scratch_.view().front() == '\n')
-    out.push_back('\n');
+  if (!markup_glyphs_) {
+    const FoundRun run =
+        RunConverter::find_run(bytes.data(), bytes.data() + bytes.size());
+    value_scratch_.clear();
+    runs_->append(run, value_scratch_);
+    if (!value_scratch_.empty()) return;
+  }
+  out.push_back('\n');
 }
 
 // Writes bytes other than text with a table whose glyphs hold bytes below
-// 0x80: each run whole (a run cut by the end of the bytes is two), and its
-// glyphs escaped where references are read; elsewhere, where they would
-// end or change what they stand in, the run's own bytes instead.
+// 0x80: each run whole, and its glyphs escaped where references are read;
+// elsewhere, where they would end or change what they stand in, the run's
+// own bytes instead.  A run that reaches the end of the bytes is held (up
+// to kMarkupRunLimit bytes) for the next ones, which may go on with it:
+// the output does not depend on where the page was cut.
 void HtmlRenderer::write_markup(std::string_view bytes, GlyphPlace place,
                                 ByteBuffer& out) {
+  if (!markup_run_.empty()) {
+    const size_t more =
+        scan::find_low(bytes.data(), bytes.data() + bytes.size()) - bytes.data();
+    markup_run_.append(bytes.substr(0, more));
+    bytes.remove_prefix(more);
+    if (bytes.empty() && markup_run_.size() < kMarkupRunLimit) return;
+  }
   end_run(out);
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -653,15 +671,26 @@ void HtmlRenderer::write_markup(std::string_view bytes, GlyphPlace place,
     if (ascii_end == end) break;
     const FoundRun run = RunConverter::find_run(ascii_end, end);
     p = ascii_end + run.bytes.size();
-    const size_t mark = out.size();
-    runs_->append(run, out);
-    if (place == GlyphPlace::kText) {
-      escape_run(out, mark);
-    } else if (glyphs_change(out.view().substr(mark), place, joins_before(out, mark))) {
-      out.truncate(mark);
-      out.append(run.bytes);
-      kept_iscii_ = true;
+    if (p == end) {  // it may go on
+      markup_run_.assign(run.bytes);
+      markup_place_ = place;
+      run_context_ = Context::kOther;
+      break;
     }
+    write_markup_run(run, place, out);
+  }
+}
+
+void HtmlRenderer::write_markup_run(const FoundRun& run, GlyphPlace place,
+                                    ByteBuffer& out) {
+  const size_t mark = out.size();
+  runs_->append(run, out);
+  if (place == GlyphPlace::kText) {
+    escape_run(out, mark);
+  } else if (glyphs_change(out.view().substr(mark), place, joins_before(out, mark))) {
+    out.truncate(mark);
+    out.append(run.bytes);
+    kept_iscii_ = true;
   }
 }
 

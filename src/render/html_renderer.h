@@ -132,6 +132,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void write_names(std::string_view bytes, ByteBuffer& out);
   void write_value(std::string_view value, char quote, ByteBuffer& out);
   void write_markup(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
+  void write_markup_run(const FoundRun& run, GlyphPlace place, ByteBuffer& out);
   void protect_first_line_end(std::string_view bytes, ByteBuffer& out);
   bool keeps_text_runs() const;
   // After glyphs written in text from `mark` on, of a run that may go on.
@@ -194,6 +195,10 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   // whether ISCII bytes were kept as they are on this page, where their
   // glyphs would have changed the markup; working space.
   bool kept_iscii_ = false;
+  // A run of markup that may go on in the next bytes, and where it stands.
+  static constexpr size_t kMarkupRunLimit = 64 * 1024;
+  std::string markup_run_;
+  GlyphPlace markup_place_ = GlyphPlace::kMarkup;
   // The last bytes written before this feed (up to kTailLength), that
   // glyphs written first in it could join; whether they are all of the
   // page's.  Where the feed began in its output.

@@ -117,7 +117,9 @@ TEST(HtmlRendererTest, NothingIsAppendedInsideWhatThePageLeftOpen) {
       {"<body>\xb3<script>var a", "<body><FONT FACE=\"F\">k</FONT><script>var a"},
       {"<body>\xb3 <!-- note", "<body><FONT FACE=\"F\">k </FONT><!-- note"},
       {"<body>\xb3<p title=\"x", "<body><FONT FACE=\"F\">k</FONT><p title=\"x"},
-      {"<body><textarea>\xb3", "<body><textarea>k"},
+      // (The line end goes first with a table of ASCII glyphs: the parser
+      // drops it in place of one the glyphs could begin with.)
+      {"<body><textarea>\xb3", "<body><textarea>\nk"},
       {"<body>\xb3 <", "<body><FONT FACE=\"F\">k </FONT><"},
       {"<body>\xb3 </", "<body><FONT FACE=\"F\">k </FONT></"},
       {"<table> ", "<table> "},
