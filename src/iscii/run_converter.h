@@ -82,7 +82,7 @@ class RunConverter {
   void append_syllable(std::string_view syllable, ByteBuffer& out);
 
   // append() of a run found by find_run().
-  void append(const FoundRun& run, ByteBuffer& out) {
+  [[gnu::always_inline]] void append(const FoundRun& run, ByteBuffer& out) {
     if (run.short_key != 0) {
       append_short(run.bytes, run.short_key, out);
     } else {

@@ -131,6 +131,20 @@ void HtmlRenderer::ignore_frameset(std::string_view& raw, ByteBuffer& out) {
   raw.remove_prefix(1);
 }
 
+void HtmlRenderer::escape_glyphs_in_text(ByteBuffer& out, size_t mark) {
+  if (out.size() != mark)
+    escape_glyphs(out, mark, GlyphPlace::kText, joins_before(out, mark), escape_scratch_);
+}
+
+void HtmlRenderer::escape_run_slowly(ByteBuffer& out, size_t mark) {
+  if (out.size() == mark) {
+    unjoin(out, mark);
+  } else {
+    escape_glyphs_in_text(out, mark);
+  }
+  if (frameset_ok_run_) note_blank_first_run(mark, out);
+}
+
 // Glyphs that came to nothing at `mark`: the bytes on either side of them
 // meet, and a '<' or '&' in front that they could join is escaped.
 void HtmlRenderer::unjoin(ByteBuffer& out, size_t mark) {
@@ -464,10 +478,7 @@ const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool 
       break;
     }
     runs.append(run, out);  // whole
-    if (context == Context::kText) {
-      escape_run(out, mark);
-      if (frameset_ok_run_) note_blank_first_run(mark, out);
-    }
+    if (context == Context::kText) escape_run(out, mark);
     // Most often a blank and another word follow.
     if (end - p >= 2 && static_cast<unsigned char>(*p) <= 0x20 && is_iscii(p[1]))
       out.push_back(*p++);
@@ -540,7 +551,8 @@ std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_ta
   }
   if (!filled) return bytes.substr(blanks);
   chunk_ = Chunk::kGoing;
-  frameset_ok_run_ = markup_glyphs_ && is_iscii(bytes[blanks]) && model_.frameset_ok();
+  if (markup_glyphs_) [[unlikely]]
+    frameset_ok_run_ = is_iscii(bytes[blanks]) && model_.frameset_ok();
   model_.text(true);
   if (!held_blanks_.empty()) {
     if (is_iscii(bytes[blanks])) open_passage(out);  // the FONT element moves with them
@@ -558,7 +570,8 @@ std::string_view HtmlRenderer::begin_any_text(std::string_view bytes, bool to_ta
     return begin_any_text(bytes, to_tag, out);
   assert(held_blanks_.empty());
   chunk_ = Chunk::kGoing;
-  frameset_ok_run_ = markup_glyphs_ && is_iscii(bytes.front()) && model_.frameset_ok();
+  if (markup_glyphs_) [[unlikely]]
+    frameset_ok_run_ = is_iscii(bytes.front()) && model_.frameset_ok();
   model_.text(true);
   return bytes;
 }
@@ -579,11 +592,11 @@ void HtmlRenderer::text(std::string_view bytes, bool lt_follows, ByteBuffer& out
   convert<false>(bytes, Context::kText, lt_follows, out);
 }
 
-// In a frameset page a parser drops text but its blanks, as it drops the
-// page's ISCII: glyphs that hold blanks would stay.  Runs go out as they
-// came there.
-bool HtmlRenderer::keeps_text_runs() const {
-  return markup_glyphs_ && model_.in_frameset();
+// keeps_text_runs(): the text up to the next '<'; returns its length.
+size_t HtmlRenderer::keep_text_to_tag(std::string_view text, ByteBuffer& out) {
+  const size_t length = std::min(text.find('<'), text.size());
+  write_markup(text.substr(0, length), GlyphPlace::kMarkup, out);
+  return length;
 }
 
 // Text up to the next '<', found while the text is converted: no search
@@ -596,11 +609,8 @@ size_t HtmlRenderer::text_to_tag(std::string_view bytes, ByteBuffer& out) {
     rest = begin_text(bytes, true, out);
     if (chunk_ != Chunk::kGoing) return bytes.size() - rest.size();
   }
-  if (keeps_text_runs()) {
-    const size_t length = std::min(rest.find('<'), rest.size());
-    write_markup(rest.substr(0, length), GlyphPlace::kMarkup, out);
-    return bytes.size() - rest.size() + length;
-  }
+  if (keeps_text_runs()) [[unlikely]]
+    return bytes.size() - rest.size() + keep_text_to_tag(rest, out);
   return convert<true>(rest, Context::kText, false, out) - bytes.data();
 }
 

@@ -134,22 +134,24 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void write_markup(std::string_view bytes, GlyphPlace place, ByteBuffer& out);
   void write_markup_run(const FoundRun& run, GlyphPlace place, ByteBuffer& out);
   void protect_first_line_end(std::string_view bytes, ByteBuffer& out);
-  bool keeps_text_runs() const;
+  // In a frameset page a parser drops text but its blanks, as it drops the
+  // page's ISCII: glyphs that hold blanks would stay.  Runs go out as they
+  // came there.
+  bool keeps_text_runs() const { return markup_glyphs_ && model_.in_frameset(); }
+  [[gnu::noinline]] size_t keep_text_to_tag(std::string_view text, ByteBuffer& out);
   // After glyphs written in text from `mark` on, of a run that may go on.
   void escape_text(ByteBuffer& out, size_t mark) {
-    if (markup_glyphs_ && out.size() != mark)
-      escape_glyphs(out, mark, GlyphPlace::kText, joins_before(out, mark),
-                    escape_scratch_);
+    if (markup_glyphs_) [[unlikely]]
+      escape_glyphs_in_text(out, mark);
   }
-  // After the glyphs of a whole run, in text.  (Inlined: most runs have
-  // glyphs, and those of a Unicode table need no escape.)
+  void escape_glyphs_in_text(ByteBuffer& out, size_t mark);
+  // After the glyphs of a whole run, in text.  Inlined, one compare: most
+  // runs have glyphs, and those of a Unicode table need no escape.
   void escape_run(ByteBuffer& out, size_t mark) {
-    if (out.size() == mark) {
-      unjoin(out, mark);
-    } else {
-      escape_text(out, mark);
-    }
+    if (out.size() == mark || markup_glyphs_) [[unlikely]]
+      escape_run_slowly(out, mark);
   }
+  void escape_run_slowly(ByteBuffer& out, size_t mark);
   void unjoin(ByteBuffer& out, size_t mark);
   void note_blank_first_run(size_t mark, const ByteBuffer& out);
   void ignore_frameset(std::string_view& raw, ByteBuffer& out);

@@ -57,7 +57,9 @@ const HtmlTag::Attribute* HtmlTag::attribute(std::string_view wanted) const {
 }
 
 // The '<' at `pos`, in text.
-size_t HtmlScanner::markup_start(std::string_view bytes, size_t pos, ByteBuffer& out) {
+[[gnu::always_inline]] inline size_t HtmlScanner::markup_start(std::string_view bytes,
+                                                               size_t pos,
+                                                               ByteBuffer& out) {
   assert(bytes[pos] == '<');
   size_t length;
   if (send_known_plain_tag(bytes, pos, length, out)) return pos + length;
