@@ -264,30 +264,6 @@ void HtmlRenderer::finish(ByteBuffer& out) {
   frameset_unforbidden_ = false;
 }
 
-// Writes `bytes`, its ISCII runs converted (they are whole: a tag is).
-// Inlined into tag(): most tags hold no ISCII byte.
-[[gnu::always_inline]] inline void HtmlRenderer::write_converted(std::string_view bytes,
-                                                                 ByteBuffer& out) {
-  if (scan::any_high(bytes.data(), bytes.size())) {
-    write_converted_runs(bytes, out);
-  } else {
-    out.append(bytes);
-  }
-}
-
-void HtmlRenderer::write_converted_runs(std::string_view bytes, ByteBuffer& out) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p != end) {
-    const char* ascii_end = scan::find_high(p, end);
-    out.append(std::string_view(p, ascii_end - p));
-    if (ascii_end == end) break;
-    const FoundRun run = RunConverter::find_run(ascii_end, end);
-    runs_->append(run, out);
-    p = ascii_end + run.bytes.size();
-  }
-}
-
 // Writes a tag, its ISCII runs converted.  Inlined into tag(): most tags
 // hold no ISCII byte.
 [[gnu::always_inline]] inline void HtmlRenderer::write_tag(std::string_view raw,

@@ -125,8 +125,6 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
   void end_run(ByteBuffer& out);
   void close_passage(ByteBuffer& out);
   void add_hidden_field(ByteBuffer& out);
-  void write_converted(std::string_view bytes, ByteBuffer& out);
-  void write_converted_runs(std::string_view bytes, ByteBuffer& out);
   void write_tag(std::string_view raw, const HtmlTag& tag, ByteBuffer& out);
   void write_tag_with_values(std::string_view raw, const HtmlTag& tag, ByteBuffer& out);
   void write_names(std::string_view bytes, ByteBuffer& out);
