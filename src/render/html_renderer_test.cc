@@ -36,6 +36,10 @@ struct Case {
 };
 
 const Case kCases[] = {
+    // (This table's glyphs are ASCII letters: runs in markup are held
+    // whole, whatever the pieces, and one with no glyphs keeps its bytes.)
+    {"runs of a comment, whole across pieces", "<!-- \xb3\xda \xc2\xda -->",
+     "<!-- kA \xc2\xda -->"},
     {"tags with attributes, FONT around the passage, none in a tag",
      "<P CLASS=x TITLE=\"\xb3\">\xb3, \xc2 x</P>",
      "<P CLASS=x TITLE=\"k\"><FONT FACE=\"F\">k, t </FONT>x</P>"},
