@@ -126,7 +126,8 @@ void HtmlRenderer::note_blank_first_run(size_t mark, const ByteBuffer& out) {
 // that the page's parser ignores begins as an end tag, which a parser
 // ignores there too.
 void HtmlRenderer::ignore_frameset(std::string_view& raw, ByteBuffer& out) {
-  if (model_.frameset_ok() || raw.empty()) return;
+  // (In SVG or MathML it makes an element of theirs.)
+  if (model_.frameset_ok() || model_.in_foreign_content() || raw.empty()) return;
   out += "</";
   raw.remove_prefix(1);
 }
