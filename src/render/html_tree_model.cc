@@ -779,6 +779,8 @@ void HtmlTreeModel::foreign_end_tag(const TagName& name) {
     if (has_name(open_[i], name)) return pop_to(i);
     if (i > 0 && open_[i - 1].ns == Namespace::kHtml) return html_end_tag(name);
   }
+  // The body below (which the model does not hold) is an HTML element.
+  html_end_tag(name);
 }
 
 void HtmlTreeModel::html_end_tag(const TagName& name) {
