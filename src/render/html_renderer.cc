@@ -20,6 +20,22 @@ bool is_iscii(char c) { return iscii::is_iscii(static_cast<unsigned char>(c)); }
 // (a NUL is dropped there).
 bool is_table_blank(char c) { return ascii::is_html_space(c) || c == '\0'; }
 
+// Copies the bytes of `bytes` below 0x80 to `out` and hands each ISCII run
+// between them to `on_run`, with whether it reaches the end of `bytes`.
+template <typename OnRun>
+void copy_between_runs(std::string_view bytes, ByteBuffer& out, OnRun&& on_run) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p != end) {
+    const char* ascii_end = scan::find_high(p, end);
+    out.append(std::string_view(p, ascii_end - p));
+    if (ascii_end == end) break;
+    const FoundRun run = RunConverter::find_run(ascii_end, end);
+    p = ascii_end + run.bytes.size();
+    on_run(run, p == end);
+  }
+}
+
 // Whether the '&' that `text` begins with may begin a character reference
 // (it is followed by a letter, a digit or '#', or by what is not known yet).
 bool may_begin_reference(std::string_view text) {
@@ -300,21 +316,14 @@ void HtmlRenderer::write_tag_with_values(std::string_view raw, const HtmlTag& ta
 // blank or '=') as they came, a name being no text to read, and so is a
 // run with no glyphs (the name would lose it, or be lost).
 void HtmlRenderer::write_names(std::string_view bytes, ByteBuffer& out) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p != end) {
-    const char* ascii_end = scan::find_high(p, end);
-    out.append(std::string_view(p, ascii_end - p));
-    if (ascii_end == end) break;
-    const FoundRun run = RunConverter::find_run(ascii_end, end);
-    p = ascii_end + run.bytes.size();
+  copy_between_runs(bytes, out, [&](const FoundRun& run, bool /*at_end*/) {
     const size_t mark = out.size();
     if (!markup_glyphs_) runs_->append(run, out);
     if (out.size() == mark) {  // (no glyphs: the name would change)
       out.append(run.bytes);
       kept_iscii_ = true;
     }
-  }
+  });
 }
 
 // An attribute value holding ISCII, between `quote`s (0: unquoted).  An
@@ -650,22 +659,12 @@ void HtmlRenderer::write_markup(std::string_view bytes, GlyphPlace place,
     if (bytes.empty() && markup_run_.size() < kMarkupRunLimit) return;
   }
   end_run(out);
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  while (p != end) {
-    const char* ascii_end = scan::find_high(p, end);
-    out.append(std::string_view(p, ascii_end - p));
-    if (ascii_end == end) break;
-    const FoundRun run = RunConverter::find_run(ascii_end, end);
-    p = ascii_end + run.bytes.size();
-    if (p == end) {  // it may go on
-      markup_run_.assign(run.bytes);
-      markup_place_ = place;
-      run_context_ = Context::kOther;
-      break;
-    }
-    write_markup_run(run, place, out);
-  }
+  copy_between_runs(bytes, out, [&](const FoundRun& run, bool at_end) {
+    if (!at_end) return write_markup_run(run, place, out);
+    markup_run_.assign(run.bytes);  // it may go on
+    markup_place_ = place;
+    run_context_ = Context::kOther;
+  });
 }
 
 void HtmlRenderer::write_markup_run(const FoundRun& run, GlyphPlace place,
