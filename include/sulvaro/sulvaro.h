@@ -33,7 +33,16 @@
 //   sulvaro::DecodeError error;
 //   decoder.decode("\xb3\xda", true, text, error);  // text == "কা"
 //
-// Threads: a Converter or Decoder holds the state of the page or text it
+// And back, UTF-8 text into ISCII, as ICU's ISCII converter writes it:
+//
+//   sulvaro::Encoder encoder("x-iscii-de");  // a reader starts in Devanagari
+//   std::string iscii;
+//   sulvaro::EncodeError fault;
+//   encoder.encode("कार কার", true, iscii, fault);
+//   // iscii == "\xef\x42\xb3\xda\xcf \xef\x43\xb3\xda\xcf": an ATR code names
+//   // each script as it begins
+//
+// Threads: a Converter, Decoder or Encoder holds the state of the page or text it
 // is working on, so each thread uses its own; converters made from the
 // same file share nothing and may run at once.  Nothing here prints,
 // reads the standard streams or ends the process.
@@ -155,6 +164,69 @@ class Decoder {
   // number no decoder gives, and when !ok().
   uint32_t state() const;
   bool set_state(uint32_t state);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  std::string error_;
+};
+
+// Text that ISCII cannot carry: [start, end) of the text given to
+// Encoder::encode(), and the text itself.  A fault that began in an
+// earlier call (a character cut between calls, a Gurmukhi ADDAK that the
+// text ended after) has start == 0 and held > 0: the first `held` bytes
+// of `bytes` came before.
+struct EncodeError {
+  size_t start = 0;
+  size_t end = 0;
+  size_t held = 0;
+  std::string bytes;
+  std::string reason;  // "a letter the script lacks", ...
+};
+
+class Encoder {
+ public:
+  // Encodes text for a reader that begins in `script` (a script or
+  // charset name, as Options::script); ok() tells whether it is known.
+  // Each letter is written in the script of its Unicode block, with an ATR
+  // code where the script changes, and after each line end, as ICU does.
+  explicit Encoder(std::string_view script = "devanagari");
+  Encoder(Encoder&&) noexcept;
+  Encoder& operator=(Encoder&&) noexcept;
+  ~Encoder();
+
+  // As Converter's: false for an unknown name and after a move.
+  bool ok() const { return state_ != nullptr; }
+  const std::string& error() const;
+
+  // Appends the ISCII bytes of the UTF-8 `text` to `out`; `last` says
+  // that no text follows.  Text may be cut anywhere between calls.  False
+  // at the first text that ISCII cannot carry (a letter the script lacks,
+  // any other character from U+00A1 up but ZWJ and ZWNJ, bytes that are no
+  // UTF-8), with `error` saying which; the caller writes what it likes for
+  // them (ICU writes 0x1A) and calls again with the text after error.end:
+  //
+  //   size_t at = 0;
+  //   while (!encoder.encode(text.substr(at), true, out, fault)) {
+  //     out += '\x1a';
+  //     at += fault.end;
+  //   }
+  //
+  // Where ICU's converter drops a character unsaid (a ZWNJ after no
+  // virama, an ADDAK before no consonant) it is an error here, and the
+  // danda, which ICU writes in Devanagari text only, is written in every
+  // script (in Devanagari, with ATR codes round it), so that decoding
+  // gives the text back.
+  bool encode(std::string_view text, bool last, std::string& out, EncodeError& error);
+
+  // Forgets the text encoded so far.
+  void reset();
+
+  // What the encoder remembers between calls, as a number (0 for a fresh
+  // encoder), and back; set_state() is false, changing nothing, for a
+  // number no encoder gives, and when !ok().
+  uint64_t state() const;
+  bool set_state(uint64_t state);
 
  private:
   struct State;

@@ -1,5 +1,6 @@
 // The library's interface (include/sulvaro/sulvaro.h) over the layers
-// below: the configurations, the page converter and the ISCII decoder.
+// below: the configurations, the page converter and the ISCII decoder
+// and encoder.
 #include "sulvaro/sulvaro.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "io/output_sink.h"
 #include "io/text_reader.h"
 #include "iscii/iscii_decoder.h"
+#include "iscii/iscii_encoder.h"
 #include "iscii/script_names.h"
 #include "render/convert_request.h"
 #include "render/page_converter.h"
@@ -211,6 +213,56 @@ uint32_t Decoder::state() const { return ok() ? state_->decoder.state() : 0; }
 
 bool Decoder::set_state(uint32_t state) {
   return ok() && state_->decoder.set_state(state);
+}
+
+struct Encoder::State {
+  explicit State(const Script& script) : encoder(script) {}
+  IsciiEncoder encoder;
+  IsciiEncoder::Error error;
+};
+
+Encoder::Encoder(std::string_view script) {
+  guarded(state_, error_, [&] {
+    if (const Script* found = script_named(script)) {
+      state_ = std::make_unique<State>(*found);
+    } else {
+      error_ = "sulvaro: " + unknown_script_message(script);
+    }
+  });
+}
+
+Encoder::Encoder(Encoder&&) noexcept = default;
+Encoder& Encoder::operator=(Encoder&&) noexcept = default;
+Encoder::~Encoder() = default;
+
+const std::string& Encoder::error() const {
+  return ok() || !error_.empty() ? error_ : moved_from_error();
+}
+
+bool Encoder::encode(std::string_view text, bool last, std::string& out,
+                     EncodeError& error) {
+  bool encoded = false;
+  const bool ran = ok() && guarded(state_, error_, [&] {
+                     encoded = state_->encoder.encode(text, last, out, state_->error);
+                   });
+  if (!ran) {
+    error = {0, text.size(), 0, std::string(text), this->error()};
+    return false;
+  }
+  if (encoded) return true;
+  const IsciiEncoder::Error& found = state_->error;
+  error = {found.start, found.end, found.held, found.bytes, found.reason};
+  return false;
+}
+
+void Encoder::reset() {
+  if (ok()) state_->encoder.reset();
+}
+
+uint64_t Encoder::state() const { return ok() ? state_->encoder.state() : 0; }
+
+bool Encoder::set_state(uint64_t state) {
+  return ok() && state_->encoder.set_state(state);
 }
 
 }  // namespace sulvaro

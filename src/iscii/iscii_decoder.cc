@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 
+#include "iscii/gurmukhi_rules.h"
 #include "iscii/iscii.h"
 #include "iscii/script_names.h"
 #include "iscii/utf8.h"
@@ -21,26 +22,13 @@ constexpr char32_t kDevanagariAnudatta = 0x0952;      // EXT + 0xB8
 constexpr char32_t kDevanagariAbbreviation = 0x0970;  // EXT + 0xBF
 
 // Gurmukhi's signs that ISCII has no bytes for.
-constexpr char32_t kGurmukhiBindi = 0x0A02;
-constexpr char32_t kGurmukhiTippi = 0x0A70;
-constexpr char32_t kGurmukhiAddak = 0x0A71;
-constexpr char32_t kGurmukhiVirama = 0x0A4D;
+using gurmukhi::kAddak;
+using gurmukhi::kBindi;
+using gurmukhi::kTippi;
+using gurmukhi::kVirama;
+using gurmukhi::takes_tippi;
 constexpr char32_t kGurmukhiRra = 0x0A5C;
 constexpr char32_t kGurmukhiHa = 0x0A39;
-
-// The Gurmukhi consonants that ICU's converter doubles with ADDAK (LA and
-// LLA are not among them).
-bool is_gurmukhi_consonant(char32_t c) {
-  if (c < 0x0A15 || c > 0x0A39) return false;
-  return c != 0x0A29 && (c < 0x0A31 || c > 0x0A34) && c != 0x0A37;
-}
-
-// The letters after which ICU's converter reads a bindi as a tippi: the
-// vowels A and I, the vowel signs I, U and UU, and those consonants.
-bool takes_tippi(char32_t c) {
-  return c == 0x0A05 || c == 0x0A07 || c == 0x0A3F || c == 0x0A41 || c == 0x0A42 ||
-         is_gurmukhi_consonant(c);
-}
 
 // Letters that the Unicode blocks have and ICU's converter still reads as
 // unassigned (its table predates them); the text it gives is the
@@ -196,11 +184,11 @@ void IsciiDecoder::write_held(std::string& out) {
 // Writes the letter that waited, now that `next` follows it.
 void IsciiDecoder::hand_on(char32_t next, std::string& out) {
   if (waiting_ == kNoLetter) return;
-  if (gurmukhi() && waiting_ == kGurmukhiVirama && held_ != kNoLetter && next == held_) {
+  if (gurmukhi() && waiting_ == kVirama && held_ != kNoLetter && next == held_) {
     // The consonant doubled: ADDAK, and the consonant comes as `next`.
-    append_utf8(out, kGurmukhiAddak);
+    append_utf8(out, kAddak);
     held_ = kNoLetter;
-  } else if (gurmukhi() && next == kGurmukhiVirama && is_gurmukhi_consonant(waiting_)) {
+  } else if (gurmukhi() && next == kVirama && gurmukhi::doubles_with_addak(waiting_)) {
     write_held(out);
     held_ = waiting_;  // a doubling may follow
   } else {
@@ -235,7 +223,7 @@ bool IsciiDecoder::after_ext(unsigned char b, std::string& out) {
   char32_t letter = 0;
   if (script_->number == 0 && (b == 0xB8 || b == 0xBF))
     letter = b == 0xB8 ? kDevanagariAnudatta : kDevanagariAbbreviation;
-  else if (gurmukhi() && b == 0xBF) letter = kGurmukhiTippi;
+  else if (gurmukhi() && b == 0xBF) letter = kTippi;
   if (letter != 0) {
     before_ = kNone;
     write_held(out);
@@ -309,7 +297,7 @@ bool IsciiDecoder::nukta_written(std::string& out) {
   before_ = kNone;
   if (gurmukhi_ddha) {
     write_held(out);
-    for (char32_t c : {kGurmukhiRra, kGurmukhiVirama, kGurmukhiHa}) append_utf8(out, c);
+    for (char32_t c : {kGurmukhiRra, kVirama, kGurmukhiHa}) append_utf8(out, c);
   } else if (gurmukhi()) {
     write_held(out);
     append_utf8(out, letter);
@@ -322,10 +310,10 @@ bool IsciiDecoder::nukta_written(std::string& out) {
 // Writes what waited before `letter`, the letter of `b`, and lets the
 // letter wait in turn; false when there is none.
 bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
-  if (gurmukhi() && letter == kGurmukhiBindi && takes_tippi(waiting_))
-    letter = kGurmukhiTippi;
+  if (gurmukhi() && letter == kBindi && takes_tippi(waiting_))
+    letter = kTippi;
   const bool doubled =
-      gurmukhi() && waiting_ == kGurmukhiVirama && held_ != kNoLetter && letter == held_;
+      gurmukhi() && waiting_ == kVirama && held_ != kNoLetter && letter == held_;
   hand_on(letter, out);
   if (doubled) {
     append_utf8(out, letter);  // after the ADDAK; it waits for nothing

@@ -63,6 +63,19 @@ const Script* script_of_atr_code(unsigned char code) {
   return &iscii_scripts()[kAtrScripts[code - kFirstAtrCode]];
 }
 
+unsigned char atr_code_of(const Script& script) {
+  for (size_t i = 0; i < std::size(kAtrScripts); ++i)
+    if (kAtrScripts[i] == script.number) return kFirstAtrCode + i;
+  return kFirstAtrCode;  // not reached: every script has a code
+}
+
+std::string_view charset_name_of(const Script& script) {
+  // The first names of kCharsetNames are the x-iscii- names, one a script.
+  for (const ScriptName& known : kCharsetNames)
+    if (known.script == script.number) return known.name;
+  return kCharsetNames[0].name;  // not reached
+}
+
 std::string unknown_script_message(std::string_view name) {
   return "unknown script '" + shown_name(name) +
          "' (devanagari, bengali, gurmukhi, gujarati, oriya, tamil, telugu, "

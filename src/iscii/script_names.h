@@ -39,6 +39,14 @@ std::string unknown_script_message(std::string_view name);
 // names no script.
 const Script* script_of_atr_code(unsigned char code);
 
+// The code that follows an ATR to switch to `script` ('B' for Devanagari,
+// 'C' for Bengali ... 'K' for Gurmukhi).
+unsigned char atr_code_of(const Script& script);
+
+// The charset name that pages in `script` declare: "x-iscii-de",
+// "x-iscii-be" ... "x-iscii-ma".
+std::string_view charset_name_of(const Script& script);
+
 }  // namespace sulvaro
 
 #endif  // SULVARO_ISCII_SCRIPT_NAMES_H_

@@ -38,6 +38,14 @@ TEST(ScriptNamesTest, AtrCodes) {
   EXPECT_EQ(script_of_atr_code(0x41), nullptr);
   EXPECT_EQ(script_of_atr_code(0x4C), nullptr);
   EXPECT_EQ(script_of_atr_code(0xB3), nullptr);
+  // Each script's own code and charset name lead back to it (Bengali's is
+  // 'C', not Assamese's 'F').
+  for (const Script& script : iscii_scripts()) {
+    EXPECT_EQ(script_of_atr_code(atr_code_of(script)), &script);
+    EXPECT_EQ(script_named(charset_name_of(script)), &script);
+  }
+  EXPECT_EQ(atr_code_of(*find_script("bengali")), 0x43);
+  EXPECT_EQ(charset_name_of(*find_script("gurmukhi")), "x-iscii-pa");
 }
 
 }  // namespace

@@ -96,5 +96,32 @@ TEST(Utf8Test, DecodesAndFindsWhatIsNot) {
   }
 }
 
+// A reader of text in pieces: whole characters, sequences that the end
+// of the text cuts, and bytes that are no UTF-8 as their maximal subparts.
+TEST(Utf8Test, ReadsOneCharacterAtATime) {
+  const struct Case {
+    std::string_view bytes;
+    Utf8Char expected;
+  } cases[] = {
+      {"a", {U'a', 1, Utf8Char::kWhole}},
+      {"\xe0\xa4\x95x", {U'\u0915', 3, Utf8Char::kWhole}},
+      {"\xf0\x9f\x98\x80", {U'\U0001F600', 4, Utf8Char::kWhole}},
+      {"\xe0\xa4", {0, 2, Utf8Char::kCutShort}},
+      {"\xf0", {0, 1, Utf8Char::kCutShort}},
+      {"\xe0\xa4x", {0, 2, Utf8Char::kNotUtf8}},
+      {"\xe0\x80\x80", {0, 1, Utf8Char::kNotUtf8}},  // overlong: E0 takes A0 up
+      {"\xed\xa0\x80", {0, 1, Utf8Char::kNotUtf8}},  // a surrogate
+      {"\xf4\x90\x80\x80", {0, 1, Utf8Char::kNotUtf8}},  // past U+10FFFF
+      {"\x80", {0, 1, Utf8Char::kNotUtf8}},
+      {"\xc0\xaf", {0, 1, Utf8Char::kNotUtf8}},
+  };
+  for (const Case& c : cases) {
+    const Utf8Char read = read_utf8(c.bytes, 0);
+    EXPECT_EQ(read.kind, c.expected.kind) << c.bytes;
+    EXPECT_EQ(read.length, c.expected.length) << c.bytes;
+    if (read.kind == Utf8Char::kWhole) EXPECT_EQ(read.c, c.expected.c) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace sulvaro

@@ -68,6 +68,30 @@ bool is_utf8(std::string_view text) {
   return decode_utf8(text, ignored, bad);
 }
 
+Utf8Char read_utf8(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = sequence_length(lead);
+  if (length == 1) return {lead, 1, Utf8Char::kWhole};
+  if (length == 0) return {0, 1, Utf8Char::kNotUtf8};
+  // The second byte's range rules out overlong forms, surrogates and code
+  // points past U+10FFFF; the others are any continuation byte.
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
+  char32_t c = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if (at + k == text.size()) return {0, k, Utf8Char::kCutShort};
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if (next < low || next > high) return {0, k, Utf8Char::kNotUtf8};
+    low = 0x80;
+    high = 0xBF;
+    c = c << 6 | (next & 0x3F);
+  }
+  return {c, length, Utf8Char::kWhole};
+}
+
 void Utf8Probe::feed(std::string_view bytes) {
   if (broken_ || seen_ >= kProbeLimit) return;
   bytes = bytes.substr(0, kProbeLimit - seen_);

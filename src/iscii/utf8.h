@@ -18,6 +18,22 @@ bool decode_utf8(std::string_view text, std::u32string& out, size_t& bad);
 // Whether `text` is UTF-8.
 bool is_utf8(std::string_view text);
 
+// The character whose UTF-8 sequence begins at `at` in `text`, for
+// readers that take text in pieces:
+//   read_utf8("\xe0\xa4\x95", 0)  ->  {U'\u0915', 3, kWhole}
+//   read_utf8("\xe0\xa4", 0)      ->  {0, 2, kCutShort}: the rest may follow
+//   read_utf8("\xe0\xa4x", 0)     ->  {0, 2, kNotUtf8}
+// Bytes that are no UTF-8 come as their maximal subpart (the longest
+// start of a sequence that could have gone on), as Unicode counts them,
+// so each is one error.
+struct Utf8Char {
+  enum Kind { kWhole, kCutShort, kNotUtf8 };
+  char32_t c;
+  size_t length;
+  Kind kind;
+};
+Utf8Char read_utf8(std::string_view text, size_t at);
+
 // Whether text that arrives in pieces reads as UTF-8 with some letters
 // beyond ASCII, as a page converted with the Unicode tables does; an
 // ISCII page does not (its bytes from 0x80 up are no UTF-8 sequences).
