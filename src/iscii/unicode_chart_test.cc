@@ -119,7 +119,9 @@ TEST(Utf8Test, ReadsOneCharacterAtATime) {
     const Utf8Char read = read_utf8(c.bytes, 0);
     EXPECT_EQ(read.kind, c.expected.kind) << c.bytes;
     EXPECT_EQ(read.length, c.expected.length) << c.bytes;
-    if (read.kind == Utf8Char::kWhole) EXPECT_EQ(read.c, c.expected.c) << c.bytes;
+    if (read.kind == Utf8Char::kWhole) {
+      EXPECT_EQ(read.c, c.expected.c) << c.bytes;
+    }
   }
 }
 
