@@ -66,6 +66,11 @@ const char* version();
 // Options::script take them, and the script names ("bengali") too.
 std::vector<std::string> charset_names();
 
+// The charset name of the ISCII text of a script, which Encoder writes
+// and pages declare: "x-iscii-be" for "bengali", "iscii-bng" or
+// "x-iscii-as"; empty for a name that names no script.
+std::string charset_name(std::string_view script);
+
 // How pages are converted: the command line's options of the same names.
 struct Options {
   bool html = false;  // the HTML-aware rules (--html)
@@ -100,6 +105,19 @@ class Converter {
   bool ok() const { return state_ != nullptr; }
   const std::string& error() const;
 
+  // What kind of failure error() describes, for callers that answer each
+  // in its own way (the Python module raises ValueError, OSError or
+  // sulvaro.Error): options that do not go together, a script that does
+  // not exist, a misuse; a file that could not be opened or read, whose
+  // errno value is error_number(); anything else (a table that cannot be
+  // used, memory).
+  enum class ErrorKind { kNone, kUsage, kFile, kOther };
+  ErrorKind error_kind() const;
+  int error_number() const { return ok() ? 0 : error_number_; }
+  // The file of a kFile or table failure, as the caller or the font
+  // specification file gave it.
+  const std::string& error_file() const { return error_file_; }
+
   // Converts a whole page; empty when !ok().
   std::string convert(std::string_view page);
 
@@ -114,6 +132,9 @@ class Converter {
   Converter() = default;
   std::unique_ptr<State> state_;
   std::string error_;
+  ErrorKind error_kind_ = ErrorKind::kOther;
+  int error_number_ = 0;
+  std::string error_file_;
 };
 
 // Bytes that are not ISCII text where they stand: [start, end) of the

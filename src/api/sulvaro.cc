@@ -31,6 +31,11 @@ std::vector<std::string> charset_names() {
   return {names.begin(), names.end()};
 }
 
+std::string charset_name(std::string_view script) {
+  const Script* found = script_named(script);
+  return found == nullptr ? "" : std::string(charset_name_of(*found));
+}
+
 // The loaded tables, and a converter that reads them.
 struct Converter::State {
   std::array<Config, 9> builtin;  // the Unicode tables, by script
@@ -87,6 +92,7 @@ bool guarded(StatePointer& state, std::string& error, Work&& work) {
 Converter::Converter(const std::string& fontspec, const Options& options) {
   guarded(state_, error_, [&] {
     ConvertOptions convert;
+    error_kind_ = ErrorKind::kUsage;
     if (!convert_options(options, false, convert, error_)) return;
     if (fontspec.find('\0') != std::string::npos) {
       error_ = "sulvaro: " + shown_name(fontspec) + ": a path cannot hold a NUL byte";
@@ -95,8 +101,13 @@ Converter::Converter(const std::string& fontspec, const Options& options) {
     auto state = std::make_unique<State>();
     if (const std::optional<LoadError> error = load_config(fontspec, state->config)) {
       error_ = error->message();
+      const bool file = error->kind == LoadError::Kind::kSystem;
+      error_kind_ = file ? ErrorKind::kFile : ErrorKind::kOther;
+      error_number_ = file ? error->error_number : 0;
+      error_file_ = error->path;
       return;
     }
+    error_kind_ = ErrorKind::kOther;  // what may fail from here: memory
     // As on the command line: plain text, and a page whose script is
     // given, follow the page's scripts; the file's table converts them all.
     if (options.text || convert.script != nullptr) {
@@ -113,7 +124,9 @@ Converter Converter::unicode(const Options& options) {
   Converter converter;
   guarded(converter.state_, converter.error_, [&] {
     ConvertOptions convert;
+    converter.error_kind_ = ErrorKind::kUsage;
     if (!convert_options(options, true, convert, converter.error_)) return;
+    converter.error_kind_ = ErrorKind::kOther;
     auto state = std::make_unique<State>();
     for (const Script& script : iscii_scripts()) {
       state->builtin[script.number] = builtin_config(script);
@@ -131,6 +144,11 @@ Converter::~Converter() = default;
 
 const std::string& Converter::error() const {
   return ok() || !error_.empty() ? error_ : moved_from_error();
+}
+
+Converter::ErrorKind Converter::error_kind() const {
+  if (ok()) return ErrorKind::kNone;
+  return error_.empty() ? ErrorKind::kUsage : error_kind_;  // moved from: a misuse
 }
 
 std::string Converter::convert(std::string_view page) {

@@ -2,14 +2,18 @@
 against the command line.  Run by ctest with PYTHONPATH at the built
 module and SULVARO_BINARY at the built program."""
 import codecs
+import errno
 import importlib.machinery
 import importlib.util
+import io
 import os
 import random
+import re
 import shutil
 import subprocess
 import tempfile
 import threading
+import unicodedata
 
 import pytest
 
@@ -132,19 +136,282 @@ def test_a_custom_handler_may_skip_ahead():
     assert b"\xb3\xff\xb3\xb3".decode("x-iscii-de", "sulvaro-test-skip") == "क<1>क"
 
 
-def test_the_codecs_do_not_encode():
-    with pytest.raises(UnicodeEncodeError, match="decode only"):
-        "क".encode("x-iscii-de")
-    assert "".encode("x-iscii-de") == b""
-
-
 def test_every_charset_name_is_a_codec():
-    for name in sulvaro.charset_names():
-        assert codecs.lookup(name).name == name
+    for name in sulvaro.charset_names() + ["iscii"]:
+        info = codecs.lookup(name)
+        assert info.name == sulvaro._sulvaro.charset_name(name if name != "iscii" else "devanagari")
         assert b"\xb3".decode(name)  # a KA in every script
-    assert codecs.lookup("WINDOWS_57002").name == "windows-57002"
+    assert codecs.lookup("WINDOWS_57002").name == "x-iscii-de"
+    assert codecs.lookup("iscii-bng") is codecs.lookup("x-iscii-as")
+    assert codecs.lookup("iscii").name == "x-iscii-de"
     with pytest.raises(LookupError):
         codecs.lookup("x-iscii-xx")
+
+
+# Unicode's default ignorable code points, which ICU's substitute callback
+# drops where its converter has no byte for them.
+DEFAULT_IGNORABLE = re.compile(
+    "[\u00ad\u034f\u061c\u115f\u1160\u17b4\u17b5\u180b-\u180f\u200b-\u200f"
+    "\u202a-\u202e\u2060-\u206f\u3164\ufe00-\ufe0f\ufeff\uffa0\ufff0-\ufff8]")
+
+
+def uconv_substitute(error):
+    """The error handler that writes what uconv's substitute callback does."""
+    ignorable = DEFAULT_IGNORABLE.fullmatch(error.object[error.start:error.end])
+    return ("" if ignorable else "\x1a"), error.end
+
+
+codecs.register_error("sulvaro-test-uconv", uconv_substitute)
+
+
+def uconv_encode(text, version):
+    return subprocess.run(
+        ["uconv", "--callback", "substitute", "-f", "utf-8", "-t", f"ISCII,version={version}"],
+        input=text.encode(), capture_output=True, check=True).stdout
+
+
+VIRAMAS = {chr(0x094D + 0x80 * n) for n in range(9)}
+
+
+def doubles_with_addak(c):
+    """The Gurmukhi consonants that ISCII doubles with a halant."""
+    return "\u0a15" <= c <= "\u0a39" and c not in "\u0a29\u0a31\u0a32\u0a33\u0a34\u0a37"
+
+
+def icu_loses(line, line_before, script):
+    """Whether ICU's bytes for `line` lose text that the codecs keep: a
+    Gurmukhi tippi that would be read back as a bindi (the codecs write EXT
+    + 0xBF), a ZWNJ or ZWJ that ICU joins to a virama across ASCII or a
+    line end, or a second ZWNJ after one (ICU writes a halant for each), an
+    ADDAK at the end of the line before, which ICU doubles this line's first
+    consonant with, an ADDAK before a letter it does not double (LA in
+    "ਮੁੱਲ"), which ICU drops and the codecs call an error."""
+    if script == 2 and ("\u0a70" in line or line_before.endswith("\u0a71")):
+        return True
+    if script == 2 and any(a == "\u0a71" and not doubles_with_addak(b)
+                           for a, b in zip(line, line[1:] + " ")):
+        return True
+    for i, c in enumerate(line):
+        if c in "\u200c\u200d" and (i == 0 or line[i - 1] not in VIRAMAS):
+            return True
+    return False
+
+
+def test_codecs_encode_real_text_as_uconv_does(language_text):
+    """Line by line, the bytes ICU writes, but on the lines where it loses
+    text; ICU writes no danda outside Devanagari, so there both encode it as
+    an ASCII byte and the danda has a test of its own."""
+    lang, _, version = language_text
+    lines = real_text.translations(lang)
+    text = "\n".join(lines) + "\n"
+    if version:
+        text = text.replace("\u0964", "\x01").replace("\u0965", "\x02")
+    ours = text.encode(CODECS[version], "sulvaro-test-uconv").split(b"\n")
+    theirs = uconv_encode(text, version).split(b"\n")
+    assert len(ours) == len(theirs)
+    lines = text.split("\n")
+    differing = [n for n in range(len(lines)) if ours[n] != theirs[n]]
+    unexplained = [n for n in differing
+                   if not icu_loses(lines[n], lines[n - 1] if n else "", version)]
+    assert not unexplained, [(lines[n], ours[n], theirs[n]) for n in unexplained[:3]]
+    assert len(differing) < len(lines) / 20
+
+
+def nfc(text):
+    return unicodedata.normalize("NFC", text)
+
+
+def cannot_come_back(line):
+    """Text ISCII carries that ICU's decoder reads otherwise: a ZWJ before a
+    virama (INV + halant is read as a space), a virama doubled (halant
+    halant is the explicit halant), a Gurmukhi bindi after a letter that
+    makes it a tippi, a ZWJ at the very end (INV there is an error)."""
+    if line.endswith("\u200d"):
+        return True
+    for a, b in zip(line, line[1:]):
+        if (a == "\u200d" and b in VIRAMAS) or (a in VIRAMAS and b == a):
+            return True
+        if b == "\u0a02" and a in "\u0a05\u0a07\u0a3f\u0a41\u0a42" + "".join(
+                chr(c) for c in range(0x0A15, 0x0A3A)):
+            return True
+    return False
+
+
+def test_decoding_what_the_codecs_encode_gives_the_text_back(language_text):
+    lang, _, version = language_text
+    codec = CODECS[version]
+    back_lines = 0
+    for line in real_text.translations(lang):
+        try:
+            data = line.encode(codec)
+        except UnicodeEncodeError:
+            continue  # letters ISCII does not have
+        back_lines += 1
+        if not cannot_come_back(line):
+            assert nfc(data.decode(codec)) == nfc(line), line
+            assert nfc(uconv_decode(data, version)) == nfc(line), line
+    assert back_lines > 1000
+
+
+def random_text(rng, version):
+    """Random text of every script's letters and signs, ASCII, line ends,
+    and characters ISCII does not have; what the codecs write otherwise
+    than ICU (dandas, tippis, a ZWNJ or ZWJ that follows no virama, ADDAK,
+    lone CRs, the soft hyphen ICU drops unsaid) is left out."""
+    block = 0x0900 + 0x80 * version
+    letters = [chr(c) for c in range(block, block + 0x80)
+               if chr(c) not in "\u0964\u0965\u0a70\u0a71"]
+    others = [chr(c) for c in range(0x0900, 0x0D80, 7) if chr(c) not in "\u0964\u0965"]
+    rest = list("ab \n") + ["\u00e9", "\u20ac", "\U0001f600", "\u0915\u094d\u200c",
+                             "\u0915\u094d\u200d", "\u00a0"]
+    chars = []
+    for _ in range(rng.randint(1, 40)):
+        pool = rng.choice([letters, letters, letters, others, rest])
+        c = rng.choice(pool)
+        if chars and chars[-1][-1] == "\u0a71" or (c[0] in "\u200c\u200d"):
+            continue
+        chars.append(c)
+    return "".join(chars)
+
+
+def test_random_text_encodes_as_uconv_encodes():
+    """Random text, faults and all: the substitutes stand where ICU puts
+    them.  Cases go one a line to one uconv run a script."""
+    rng = random.Random(3)
+    for version, name in enumerate(CODECS):
+        cases = ["\u0915" + random_text(rng, version) for _ in range(300)]
+        text = "\n".join(cases) + "\n"
+        ours = text.encode(name, "sulvaro-test-uconv").split(b"\n")
+        theirs = uconv_encode(text, version).split(b"\n")
+        for case, a, b in zip(cases, ours, theirs):
+            assert a == b, (name, case)
+
+
+@pytest.mark.parametrize("text, encoding, iscii", [
+    ("कार কার\n", "x-iscii-de", b"\xef\x42\xb3\xda\xcf \xef\x43\xb3\xda\xcf\n"),
+    ("কা। ক", "x-iscii-be", b"\xef\x43\xb3\xda\xef\x42\xea \xef\x43\xb3"),
+    ("ਲੰ ਕਿੰ ਕੱਕ", "x-iscii-pa", b"\xef\x4b\xd1\xf0\xbf \xb3\xdb\xa2 \xb3\xb3\xe8\xb3"),
+    ("", "x-iscii-ta", b""),
+    ("abc\n", "iscii", b"abc\n"),
+])
+def test_encode_writes_iscii(text, encoding, iscii):
+    assert text.encode(encoding) == iscii
+    assert codecs.encode(text, encoding) == iscii
+    assert iscii.decode(encoding) == text
+
+
+@pytest.mark.parametrize("errors, expected", [
+    ("replace", b"\xef\x42\xb3?\xb3?"),
+    ("ignore", b"\xef\x42\xb3\xb3"),
+    ("backslashreplace", b"\xef\x42\xb3\\u20ac\xb3\\xe9"),
+    ("xmlcharrefreplace", b"\xef\x42\xb3&#8364;\xb3&#233;"),
+    ("namereplace", b"\xef\x42\xb3\\N{EURO SIGN}\xb3\\N{LATIN SMALL LETTER E WITH ACUTE}"),
+])
+def test_encode_error_handlers(errors, expected):
+    assert "क€कé".encode("x-iscii-de", errors) == expected
+
+
+def test_encode_errors_say_where_and_why():
+    with pytest.raises(UnicodeEncodeError) as caught:
+        "कख€क".encode("x-iscii-de")
+    error = caught.value
+    assert (error.encoding, error.object, error.start, error.end) == (
+        "x-iscii-de", "कख€क", 2, 3)
+    assert error.reason == "a character ISCII does not have"
+    with pytest.raises(UnicodeEncodeError, match="a ZWNJ after no virama"):
+        "a\u200cb".encode("x-iscii-de")
+    with pytest.raises(UnicodeEncodeError, match="surrogates not allowed") as caught:
+        "a\udcb3b".encode("x-iscii-de")
+    assert (caught.value.start, caught.value.end) == (1, 2)
+    # surrogateescape gives back the bytes a decoder escaped.
+    assert "\u0915\udcff".encode("x-iscii-de", "surrogateescape") == b"\xef\x42\xb3\xff"
+    assert b"\xb3\xff".decode("x-iscii-de", "surrogateescape").encode(
+        "x-iscii-de", "surrogateescape") == b"\xef\x42\xb3\xff"
+    # An ADDAK that the last call ended with, and the next does not double.
+    encoder = codecs.getincrementalencoder("x-iscii-pa")()
+    assert encoder.encode("ਕੱ") == b"\xef\x4b\xb3"
+    with pytest.raises(UnicodeEncodeError, match="ADDAK before no consonant") as caught:
+        encoder.encode(" ")
+    assert caught.value.object == "\u0a71"
+
+
+def test_custom_encode_handlers_and_their_positions():
+    codecs.register_error("sulvaro-test-mark", lambda e: ("<%d>" % e.start, e.end))
+    assert "क€€".encode("x-iscii-de", "sulvaro-test-mark") == b"\xef\x42\xb3<1><2>"
+    codecs.register_error("sulvaro-test-bytes", lambda e: (b"\x1a\x1a", e.end))
+    assert "€".encode("x-iscii-de", "sulvaro-test-bytes") == b"\x1a\x1a"
+    codecs.register_error("sulvaro-test-skip2", lambda e: ("", e.end + 1))
+    assert "€xy".encode("x-iscii-de", "sulvaro-test-skip2") == b"y"
+    codecs.register_error("sulvaro-test-back", lambda e: ("?", -1))
+    assert "€xy".encode("x-iscii-de", "sulvaro-test-back") == b"?y"
+    codecs.register_error("sulvaro-test-far", lambda e: ("?", len(e.object) + 1))
+    with pytest.raises(IndexError, match="out of bounds"):
+        "€".encode("x-iscii-de", "sulvaro-test-far")
+    # A replacement ISCII cannot carry is the error itself.
+    codecs.register_error("sulvaro-test-euro", lambda e: ("€", e.end))
+    with pytest.raises(UnicodeEncodeError):
+        "€".encode("x-iscii-de", "sulvaro-test-euro")
+    with pytest.raises(TypeError):
+        codecs.encode(b"bytes", "x-iscii-de")
+
+
+MIXED = "कार কার\nਪੰਜਾਬੀ ਕੱਕ। தமிழ்\r\nx \u0958 ॥ ગુજરાતી\n\nଓଡ଼ିଆ తెలుగు ಕನ್ನಡ മലയാളം\n"
+
+
+@pytest.mark.parametrize("encoding", ["x-iscii-be", "x-iscii-de"])
+def test_text_files_write_and_read_iscii(tmp_path, encoding):
+    path = tmp_path / "text.txt"
+    with open(path, "w", encoding=encoding, newline="") as f:
+        for n in range(0, len(MIXED), 5):
+            f.write(MIXED[n:n + 5])
+    assert path.read_bytes() == MIXED.encode(encoding)
+    with open(path, encoding=encoding, newline="") as f:
+        assert nfc(f.read()) == nfc(MIXED)
+    # Appending after a seek starts afresh: the script is announced again.
+    with open(path, "r+", encoding=encoding, newline="") as f:
+        f.seek(0, os.SEEK_END)
+        f.write("ক")
+    assert path.read_bytes() == MIXED.encode(encoding) + "ক".encode(encoding)
+
+
+def test_codecs_open_and_stream_readers_and_writers(tmp_path):
+    path = tmp_path / "text.txt"
+    with codecs.open(path, "w", encoding="x-iscii-be") as f:
+        f.write(MIXED[:10])
+        f.write(MIXED[10:])
+    assert path.read_bytes() == MIXED.encode("x-iscii-be")
+    with codecs.open(path, "r", encoding="x-iscii-be") as f:
+        assert f.read() == path.read_bytes().decode("x-iscii-be")
+    with codecs.open(path, "r", encoding="x-iscii-be") as f:
+        assert "".join(f.readlines()) == path.read_bytes().decode("x-iscii-be")
+    # The last letter waits for a nukta that never comes.
+    assert codecs.getreader("x-iscii-de")(io.BytesIO(b"\xb3\xe9\xb3")).read() == "\u0958क"
+    out = io.BytesIO()
+    writer = codecs.getwriter("x-iscii-pa")(out)
+    writer.write("ਕੱ")
+    writer.write("ਕ")
+    assert out.getvalue() == b"\xef\x4b\xb3\xb3\xe8\xb3"
+
+
+@pytest.mark.parametrize("size", [1, 7, 4096])
+def test_iterencode_and_iterdecode_in_pieces(size):
+    text = MIXED * 50
+    whole = text.encode("x-iscii-de")
+    pieces = [text[n:n + size] for n in range(0, len(text), size)]
+    assert b"".join(codecs.iterencode(pieces, "x-iscii-de")) == whole
+    chunks = [whole[n:n + size] for n in range(0, len(whole), size)]
+    assert "".join(codecs.iterdecode(chunks, "x-iscii-de")) == whole.decode("x-iscii-de")
+
+
+def test_encoder_states_round_trip():
+    encoder = codecs.getincrementalencoder("x-iscii-de")()
+    assert encoder.getstate() == 0
+    head = encoder.encode("কা\nਕੱ")
+    other = codecs.getincrementalencoder("x-iscii-de")()
+    other.setstate(encoder.getstate())
+    assert head + other.encode("ਕ\n।", final=True) == "কা\nਕੱਕ\n।".encode("x-iscii-de")
+    with pytest.raises(ValueError):
+        other.setstate(0xA)
 
 
 def command_line(args, page):
@@ -180,10 +447,11 @@ def test_a_converter_fed_in_pieces_gives_the_whole_page():
 
 def test_errors_are_the_command_lines():
     missing = os.path.join(ROOT, "missing.fontspec")
-    result = subprocess.run([BINARY, missing], input=b"", capture_output=True)
-    with pytest.raises(sulvaro.Error) as caught:
+    with pytest.raises(FileNotFoundError) as caught:
         sulvaro.convert(b"", missing)
-    assert str(caught.value) == result.stderr.decode().splitlines()[0]
+    assert isinstance(caught.value, sulvaro.FileError)
+    assert isinstance(caught.value, sulvaro.Error)
+    assert (caught.value.errno, caught.value.filename) == (errno.ENOENT, missing)
     result = subprocess.run([BINARY, "--unicode", "--script", "klingon"], input=b"",
                             capture_output=True)
     with pytest.raises(sulvaro.Error) as caught:
@@ -216,15 +484,16 @@ def unprivileged(command):
     return ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
 
 
-@pytest.mark.parametrize("make, message", [
-    (lambda d: str(d), "{}: Is a directory"),
-    (lambda d: str(d / "missing.fontspec"), "{}: No such file or directory"),
+@pytest.mark.parametrize("make, error, number", [
+    (lambda d: str(d), IsADirectoryError, errno.EISDIR),
+    (lambda d: str(d / "missing.fontspec"), FileNotFoundError, errno.ENOENT),
 ])
-def test_files_that_cannot_be_loaded_raise(tmp_path, make, message):
+def test_files_that_cannot_be_loaded_raise(tmp_path, make, error, number):
     path = make(tmp_path)
-    with pytest.raises(sulvaro.Error) as caught:
+    with pytest.raises(error) as caught:
         sulvaro.Converter(path)
-    assert str(caught.value) == message.format(path)
+    assert (caught.value.errno, caught.value.filename) == (number, path)
+    assert str(caught.value) == f"[Errno {number}] {os.strerror(number)}: {path!r}"
 
 
 def test_a_table_that_cannot_be_read_raises_as_an_unprivileged_user():
@@ -250,14 +519,14 @@ def test_a_table_that_cannot_be_read_raises_as_an_unprivileged_user():
     script = ("import sulvaro\n"
               "try:\n"
               f"    sulvaro.convert(b'x', {str(spec)!r})\n"
-              "except sulvaro.Error as error:\n"
-              "    print(error)\n")
+              "except PermissionError as error:\n"
+              "    print(error.filename, isinstance(error, sulvaro.Error))\n")
     result = subprocess.run(unprivileged(["/usr/bin/python3", "-c", script]),
                             capture_output=True, text=True, cwd=folder,
                             env=dict(os.environ, PYTHONPATH=module))
     shutil.rmtree(folder)
     assert result.returncode == 0, result.stderr
-    assert result.stdout == f"{table}: Permission denied\n"
+    assert result.stdout == f"{table} True\n"
 
 
 def test_wrong_arguments_raise_and_large_pages_convert():
@@ -351,9 +620,9 @@ def test_arguments_are_checked_as_the_command_line_checks_them(call, error, mess
 
 def test_paths_are_paths(tmp_path):
     missing = os.fsencode(tmp_path) + b"/\xff-missing.fontspec"
-    with pytest.raises(sulvaro.Error) as caught:
+    with pytest.raises(FileNotFoundError) as caught:
         sulvaro.convert(b"x", missing)
-    assert str(caught.value) == os.fsdecode(missing) + ": No such file or directory"
+    assert caught.value.filename == os.fsdecode(missing)
     fontspec = os.path.join(ROOT, "tables", "bengali.fontspec")
     assert sulvaro.convert(b"\xb3\n", os.fsencode(fontspec), html=False) == \
         sulvaro.convert(b"\xb3\n", fontspec, html=False)
@@ -378,10 +647,9 @@ def test_random_option_combinations_convert_or_say_why():
                 + (["--script", script] if script else []))
         try:
             out = sulvaro.convert(page, html=html, text=text, charset=charset, script=script)
-        except ValueError:
-            assert "\x00" in (charset or "") + (script or "")
-            continue
-        except sulvaro.Error as error:
+        except sulvaro.UsageError as error:
+            if "\x00" in (charset or "") + (script or ""):
+                continue  # which the command line cannot be given
             refused = subprocess.run([BINARY] + args, input=page, capture_output=True)
             assert refused.returncode == 2, (args, error)
             assert refused.stderr.decode().splitlines()[0] == str(error)
