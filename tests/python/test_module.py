@@ -238,19 +238,24 @@ def cannot_come_back(line):
 
 
 def test_decoding_what_the_codecs_encode_gives_the_text_back(language_text):
+    """Each line ISCII carries, encoded on its own, decoded by the codec and
+    by uconv (the lines joined: each begins with its script's code)."""
     lang, _, version = language_text
     codec = CODECS[version]
-    back_lines = 0
+    lines, encoded = [], []
     for line in real_text.translations(lang):
+        if cannot_come_back(line):
+            continue
         try:
-            data = line.encode(codec)
+            encoded.append(line.encode(codec))
         except UnicodeEncodeError:
             continue  # letters ISCII does not have
-        back_lines += 1
-        if not cannot_come_back(line):
-            assert nfc(data.decode(codec)) == nfc(line), line
-            assert nfc(uconv_decode(data, version)) == nfc(line), line
-    assert back_lines > 1000
+        lines.append(nfc(line))
+    assert len(lines) > 1000
+    data = b"\n".join(encoded)
+    for decoded in (data.decode(codec), uconv_decode(data, version)):
+        for line, back in zip(lines, decoded.split("\n"), strict=True):
+            assert nfc(back) == line
 
 
 def random_text(rng, version):
