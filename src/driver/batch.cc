@@ -421,6 +421,8 @@ PageResult convert_page(PageConverter& converter, const Job& job, Reporter& repo
     return PageResult::kStopped;
   if (status == ConvertStatus::kReadError) {
     reporter.error(job.input, read_error);
+  } else if (status == ConvertStatus::kTextFault) {
+    reporter.message(fault_message(job.input, *converter.fault()));
   } else {
     reporter.error(job.output, write_error != 0 ? write_error : rename_error);
   }

@@ -96,6 +96,10 @@ int convert_to_standard_output(const Conversion& conversion, const Options& opti
         break;
       case ConvertStatus::kStopped:  // no stop flag is set here
         return 1;
+      case ConvertStatus::kTextFault:
+        report(fault_message(name, *converter.fault()));
+        status = 1;
+        break;
     }
   }
   return status;
@@ -167,7 +171,7 @@ bool load_reported(const std::string& fontspec, Config& config, LoadReport& load
 // The tables of each script: built in with --unicode, then those that
 // --fontspec names.  False after reporting a file that cannot be loaded.
 bool load_script_configs(const Options& options, Conversion& conversion) {
-  if (options.unicode) {
+  if (options.unicode || options.to_iscii) {
     conversion.config_files.push_back("/proc/self/exe");  // the tables are built in
     for (const Script& script : iscii_scripts()) {
       conversion.configs.push_back(std::make_unique<Config>(builtin_config(script)));
@@ -259,8 +263,10 @@ int run_command_line(int argc, char** argv) {
   request.html = options.html;
   request.text = options.text;
   request.unicode = options.unicode;
+  request.to_iscii = options.to_iscii;
   request.charset = options.charset;
   request.script = options.script;
+  request.errors = options.errors;
   if (const std::string why = settle_options(request, conversion.options); !why.empty()) {
     report("sulvaro: " + why);
     return 2;
@@ -270,7 +276,7 @@ int run_command_line(int argc, char** argv) {
     conversion.follow_scripts = true;
     if (!load_script_configs(options, conversion)) return 1;
   }
-  if (options.unicode) return convert(conversion, options);
+  if (options.unicode || options.to_iscii) return convert(conversion, options);
   Config& config = *conversion.configs.emplace_back(std::make_unique<Config>());
   LoadReport load_report;
   if (!load_reported(options.fontspec, config, load_report, options)) return 1;

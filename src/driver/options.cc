@@ -16,6 +16,7 @@ const char kHelpText[] =
     "       sulvaro [OPTIONS] FONTSPEC FILE...\n"
     "       sulvaro [OPTIONS] -o DIR FONTSPEC FILE|FOLDER...\n"
     "       sulvaro --unicode [--html | --text] [OPTIONS] [FILE...]\n"
+    "       sulvaro --to-iscii [--html] [--script NAME] [OPTIONS] [FILE...]\n"
     "       sulvaro --check FONTSPEC\n"
     "       sulvaro --proof [--script NAME] FONTSPEC > PROOF.html\n"
     "\n"
@@ -30,6 +31,13 @@ const char kHelpText[] =
     "                     (utf-8 with the Unicode tables)\n"
     "      --unicode      the nine Unicode tables built in, no FONTSPEC: UTF-8\n"
     "                     pages (declared so with --html) or text\n"
+    "      --to-iscii     the other way: UTF-8 text (or with --html, the text\n"
+    "                     of a UTF-8 page, which then declares its ISCII\n"
+    "                     charset) into ISCII, starting in --script NAME\n"
+    "      --errors E     what ISCII cannot carry (--to-iscii), or bytes that\n"
+    "                     are no ISCII text (--unicode --text, then read as\n"
+    "                     ICU reads them): strict stops there, replace writes\n"
+    "                     a substitute, ignore leaves them out\n"
     "      --script NAME  the pages' script, over their charset declaration:\n"
     "                     a script (devanagari ... malayalam) or an ISCII\n"
     "                     charset name (x-iscii-be, iscii-tml, windows-57002)\n"
@@ -72,7 +80,8 @@ const char kHelpText[] =
     "the glyph string; sorted by key bytes (LC_ALL=C sort).\n"
     "\n"
     "Exit status: 0 when every page was converted; 1 when a file could not\n"
-    "be read or written, or --check found a mistake; 2 for wrong arguments;\n"
+    "be read or written, --errors strict met what it names, or --check found\n"
+    "a mistake; 2 for wrong arguments;\n"
     "255, with the usage message, without any argument.\n";
 
 namespace {
@@ -157,6 +166,17 @@ const OptionSpec kOptionSpecs[] = {
      [](const std::string&, const std::string&, Options& o, std::string&) {
        o.unicode = true;
        return true;
+     }},
+    {nullptr, "--to-iscii", false,
+     [](const std::string&, const std::string&, Options& o, std::string&) {
+       o.to_iscii = true;
+       return true;
+     }},
+    {nullptr, "--errors", true,
+     [](const std::string&, const std::string& value, Options& o, std::string& error) {
+       error = errors_error(value);
+       o.errors = value;
+       return error.empty();
      }},
     {nullptr, "--fontspec", true,
      [](const std::string&, const std::string& value, Options& o, std::string& error) {
@@ -245,13 +265,24 @@ WrittenOption split_option(const std::string& arg) {
 
 // Options that cannot go together; false with the reason.
 bool check_combinations(const Options& options, std::string& error) {
+  ConvertRequest request;
+  request.html = options.html;
+  request.text = options.text;
+  request.unicode = options.unicode;
+  request.to_iscii = options.to_iscii;
+  request.charset = options.charset;
+  request.errors = options.errors;
   error = mode_error(options.html, options.text, options.charset);
+  if (error.empty()) error = coding_error(request);
+  if (error.empty() && options.to_iscii && !options.script_fontspecs.empty())
+    error = "option '--fontspec' means nothing with '--to-iscii': no table is used";
   if (!error.empty()) {
     return false;
   } else if (options.action != Action::kConvert) {
     for (const auto& [given, name] :
          {std::pair{options.unicode, "--unicode"}, std::pair{options.html, "--html"},
-          std::pair{options.text, "--text"},
+          std::pair{options.text, "--text"}, std::pair{options.to_iscii, "--to-iscii"},
+          std::pair{!options.errors.empty(), "--errors"},
           std::pair{!options.charset.empty(), "--charset"}}) {
       if (given && error.empty())
         error = std::string("option '") + name + "' goes with converting pages";
@@ -270,14 +301,15 @@ bool check_combinations(const Options& options, std::string& error) {
 // What the operands and the action say together; false with the reason.
 bool check_operands(const std::vector<std::string>& operands, Options& options,
                     std::string& error) {
-  if (operands.empty() && !options.unicode) {
+  // With --unicode and --to-iscii every operand is a page.
+  const bool no_fontspec = options.unicode || options.to_iscii;
+  if (operands.empty() && !no_fontspec) {
     error = "missing font specification file";
     return false;
   }
   if (!check_combinations(options, error)) return false;
-  // With --unicode every operand is a page.
-  const size_t pages = options.unicode ? 0 : 1;
-  if (!options.unicode) options.fontspec = operands.front();
+  const size_t pages = no_fontspec ? 0 : 1;
+  if (!no_fontspec) options.fontspec = operands.front();
   options.inputs.assign(operands.begin() + pages, operands.end());
   const bool converting = options.action == Action::kConvert;
   if (!converting && !options.inputs.empty()) {

@@ -5,6 +5,7 @@
 //   sulvaro -o site-out FONTSPEC site/ extra.html  batch: files and folders
 //   sulvaro --check FONTSPEC                       the configuration checked
 //   sulvaro --proof FONTSPEC > proof.html          a proof sheet of the table
+//   sulvaro --to-iscii --script bengali < in.txt   UTF-8 text into ISCII
 //
 // An argument that starts with '-' (but '-' alone) is an option, wherever
 // it stands, until "--"; the first other argument is the font
@@ -41,6 +42,8 @@ struct Options {
   bool html = false;     // --html: the HTML-aware rules
   bool text = false;     // --text: plain text
   bool unicode = false;  // --unicode: the built-in Unicode tables, no FONTSPEC
+  bool to_iscii = false;  // --to-iscii: UTF-8 into ISCII, no FONTSPEC
+  std::string errors;     // --errors: strict, replace, ignore; empty for none
   bool quiet = false;    // -q, --quiet: no warnings
   std::string charset;   // --charset: the character set to declare
   // --fontspec SCRIPT=FILE: the font specification file of a script.
@@ -52,7 +55,7 @@ struct Options {
   // Whether the conversion follows the pages' scripts: their charset
   // declarations and ATR codes.
   bool follows_scripts() const {
-    return unicode || text || !script_fontspecs.empty() ||
+    return unicode || to_iscii || text || !script_fontspecs.empty() ||
            (!script.empty() && action == Action::kConvert);
   }
 };

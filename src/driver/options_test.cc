@@ -85,6 +85,13 @@ TEST(ParseOptionsTest, Scripts) {
   EXPECT_EQ(options.script_fontspecs[1].path, "t=x");
   EXPECT_TRUE(options.follows_scripts());
   // --script converting follows the pages' scripts; with --proof it does not.
+  // --to-iscii, like --unicode, takes no font specification file.
+  ASSERT_TRUE(parse_options({"--to-iscii", "--errors", "replace", "a.txt"}, options, error))
+      << error;
+  EXPECT_TRUE(options.fontspec.empty());
+  EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(options.errors, "replace");
+  EXPECT_TRUE(options.follows_scripts());
   ASSERT_TRUE(parse_options({"--script", "x-iscii-be", "spec"}, options, error));
   EXPECT_TRUE(options.follows_scripts());
   ASSERT_TRUE(parse_options({"--proof", "--script", "tamil", "spec"}, options, error));
@@ -143,6 +150,11 @@ TEST(ParseOptionsTest, Errors) {
       {{"--fontspec", "klingon=k.fontspec", "spec"},
        "option '--fontspec' needs SCRIPT=FILE, a script name such as bengali and a font "
        "specification file, not 'klingon=k.fontspec'"},
+      {{"--to-iscii", "--check"}, "option '--to-iscii' goes with converting pages"},
+      {{"--to-iscii", "--fontspec=bengali=b.fontspec"},
+       "option '--fontspec' means nothing with '--to-iscii': no table is used"},
+      {{"--errors=strict", "spec"},
+       "option '--errors' goes with '--to-iscii', or with '--unicode --text'"},
       {{"--fontspec=bengali=", "spec"},
        "option '--fontspec' needs SCRIPT=FILE, a script name such as bengali and a font "
        "specification file, not 'bengali='"},

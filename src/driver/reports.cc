@@ -27,4 +27,9 @@ std::string cut_warning(std::string_view name, int64_t offset, std::string_view 
          " (a DOS end-of-file mark); the bytes after it were not " + std::string(left);
 }
 
+std::string fault_message(std::string_view name, const TextFault& fault) {
+  return "sulvaro: " + std::string(name) + ": byte " + std::to_string(fault.offset) + ": " +
+         fault.reason;
+}
+
 }  // namespace sulvaro

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "render/page_renderer.h"
+
 namespace sulvaro {
 
 // Writes `message` and a line end to standard error in one write.
@@ -30,6 +32,11 @@ void report_error(std::string_view what, int error_number);
 // ("converted", "read").
 std::string cut_warning(std::string_view name, int64_t offset, std::string_view what,
                         std::string_view left);
+
+// The error for text that --errors strict stopped a page at, the byte
+// counted from 0 as uconv and iconv count it:
+//   "sulvaro: in.txt: byte 12: a letter the script lacks"
+std::string fault_message(std::string_view name, const TextFault& fault);
 
 }  // namespace sulvaro
 

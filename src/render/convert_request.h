@@ -31,8 +31,10 @@ struct ConvertRequest {
   bool html = false;
   bool text = false;
   bool unicode = false;      // the built-in Unicode tables (pages become UTF-8)
+  bool to_iscii = false;     // UTF-8 text or pages into ISCII
   std::string_view charset;  // to declare; empty for none
   std::string_view script;   // a script or charset name; empty for the page's
+  std::string_view errors;   // "strict", "replace", "ignore"; empty for none
 };
 
 // Why `name` may not stand in a charset declaration, empty when it may:
@@ -45,8 +47,18 @@ std::string charset_name_error(std::string_view name);
 // they can.
 std::string mode_error(bool html, bool text, std::string_view charset);
 
-// Fills `options` from `request`: mode_error(), then the script; empty on
-// success, else the reason (and `options` unchanged).
+// Why `errors` names no fault policy, empty when it does.
+std::string errors_error(std::string_view errors);
+
+// Why --to-iscii and --errors cannot go with the rest, empty when they can:
+//   "options '--to-iscii' and '--unicode' cannot go together"
+//   "option '--errors' goes with '--to-iscii', or with '--unicode --text'"
+std::string coding_error(const ConvertRequest& request);
+
+// Fills `options` from `request`: mode_error(), coding_error(), then the
+// script; empty on success, else the reason (and `options` unchanged).
+// Text into ISCII is read as plain text unless `html`, which declares the
+// ISCII charset of the script.
 std::string settle_options(const ConvertRequest& request, ConvertOptions& options);
 
 }  // namespace sulvaro

@@ -1,6 +1,7 @@
 #include "render/page_converter.h"
 
 #include "render/charset_sniffer.h"
+#include "render/codec_renderers.h"
 #include "render/html_renderer.h"
 #include "render/line_renderer.h"
 #include "render/text_renderer.h"
@@ -12,6 +13,11 @@ namespace {
 // chosen.  `scripts` is null when one table converts everything.
 std::unique_ptr<PageRenderer> make_renderer(const Config& config, ScriptSwitch* scripts,
                                             const ConvertOptions& options) {
+  using Coding = ConvertOptions::Coding;
+  if (options.coding == Coding::kDecode)
+    return std::make_unique<DecodingRenderer>(*scripts, options.faults);
+  if (options.coding == Coding::kEncode)
+    return std::make_unique<EncodingRenderer>(*scripts, options.html, options.faults);
   if (options.text) return std::make_unique<TextRenderer>(*scripts);
   if (options.html && scripts) return std::make_unique<HtmlRenderer>(*scripts);
   if (options.html) return std::make_unique<HtmlRenderer>(config);
@@ -105,12 +111,16 @@ ConvertStatus PageConverter::convert_read(TextReader& in, bool begin, OutputSink
 }
 
 ConvertStatus PageConverter::convert(TextReader& in, OutputSink& out) {
-  if (options_.text) in.keep_every_byte();  // plain text is no DOS page
-  if (options_.html) in.keep_cr();          // HTML takes CR as a line end
+  // Plain text and UTF-8 text are no DOS pages; HTML takes CR as a line
+  // end.
+  if (options_.text || options_.coding != ConvertOptions::Coding::kTables)
+    in.keep_every_byte();
+  if (options_.html) in.keep_cr();
   ConvertStatus status = convert_read(in, true, out);
   if (status == ConvertStatus::kOk && in.error() != 0) status = ConvertStatus::kReadError;
   if (status == ConvertStatus::kOk) {
     finish(out);
+    if (renderer_->fault()) status = ConvertStatus::kTextFault;
   } else {
     abandon_page();
   }
@@ -135,6 +145,7 @@ ConvertStatus PageConverter::end(OutputSink& out) {
   ConvertStatus status = convert_fed(fed_.size(), out);
   if (status == ConvertStatus::kOk) {
     finish(out);
+    if (renderer_->fault()) status = ConvertStatus::kTextFault;
   } else {
     abandon_page();
   }
@@ -150,7 +161,7 @@ void PageConverter::forget_fed() {
 
 // Keeps `bytes` as a TextReader would deliver them.
 void PageConverter::keep_fed(std::string_view bytes) {
-  if (options_.text) {  // plain text keeps every byte
+  if (options_.text || options_.coding != ConvertOptions::Coding::kTables) {
     fed_.append(bytes);
     return;
   }
@@ -191,7 +202,10 @@ ConvertStatus PageConverter::convert_fed(size_t size, OutputSink& out) {
 }
 
 ConvertStatus PageConverter::convert_piece(std::string_view bytes, OutputSink& out) {
-  if (!renderer_->feed(bytes, destination(out))) return ConvertStatus::kRunTooLong;
+  if (!renderer_->feed(bytes, destination(out))) {
+    pass_on(out, true);  // what came before the fault
+    return renderer_->fault() ? ConvertStatus::kTextFault : ConvertStatus::kRunTooLong;
+  }
   pass_on(out);
   return ConvertStatus::kOk;
 }

@@ -51,12 +51,23 @@
 
 namespace sulvaro {
 
+// What becomes of text a conversion cannot carry, where it is told
+// (--errors): the page stops there, a substitute stands for it, or it is
+// left out.
+enum class FaultPolicy { kStrict, kReplace, kIgnore };
+
 struct ConvertOptions {
   bool html = false;    // the HTML-aware rules
   bool text = false;    // plain text: no markup added, rewritten or looked for
   std::string charset;  // the character set to declare; empty for none
   // The page's script, over its declaration (with ScriptConfigs).
   const Script* script = nullptr;
+  // How text is turned: by the tables; ISCII plain text by ISCII's decoder
+  // (ICU's text, --unicode --text --errors); UTF-8 text or pages into
+  // ISCII (--to-iscii), the reader starting in `script`.
+  enum class Coding { kTables, kDecode, kEncode };
+  Coding coding = Coding::kTables;
+  FaultPolicy faults = FaultPolicy::kStrict;  // for kDecode and kEncode
 };
 
 enum class ConvertStatus {
@@ -68,6 +79,9 @@ enum class ConvertStatus {
   kReadError,   // the reader's error() says why
   kWriteError,  // the sink's error() says why
   kStopped,     // the stop flag was raised
+  // Text the conversion cannot carry, with FaultPolicy::kStrict: the
+  // converter's fault() says where and why.
+  kTextFault,
 };
 
 class PageConverter {
@@ -125,13 +139,19 @@ class PageConverter {
   std::vector<const Script*> missing_tables() const;
 
   // After convert(): whether the page read as UTF-8 text beyond ASCII,
-  // as a page converted already does (iscii/utf8.h).
-  bool looked_like_utf8() const { return probe_.looks_like_utf8(); }
+  // as a page converted already does (iscii/utf8.h); never for text that
+  // is meant to be UTF-8 (ConvertOptions::Coding::kEncode).
+  bool looked_like_utf8() const {
+    return options_.coding != ConvertOptions::Coding::kEncode && probe_.looks_like_utf8();
+  }
 
   // After convert(): whether ISCII text in markup went out as it came,
   // its glyph codes being such that they would have changed the markup
   // (PageRenderer::kept_iscii_in_markup()).
   bool kept_iscii_in_markup() const { return renderer_->kept_iscii_in_markup(); }
+
+  // After kTextFault: the text that stopped the page.
+  const TextFault* fault() const { return renderer_->fault(); }
 
   // After convert() with a charset: whether the page had a META tag too
   // long to rewrite (CharsetFilter::kTagLimit), which may declare another.

@@ -6,6 +6,9 @@
 //   LineRenderer  (render/line_renderer.h)  line by line, the default
 //   HtmlRenderer  (render/html_renderer.h)  HTML-aware, --html
 //   TextRenderer  (render/text_renderer.h)  plain text, --text
+//   DecodingRenderer, EncodingRenderer (render/codec_renderers.h)
+//                 ISCII text through the decoder (--unicode --text
+//                 --errors) and UTF-8 into ISCII (--to-iscii)
 //
 // A renderer holds the state of the page it converts and its scratch
 // space, and reads the Config it was made from without changing it.
@@ -16,6 +19,8 @@
 #define SULVARO_RENDER_PAGE_RENDERER_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "io/byte_buffer.h"
@@ -29,6 +34,13 @@ struct ReadUnit {
   // most `limit` bytes, cut anywhere.
   bool whole_lines;
   size_t limit;
+};
+
+// Text that a mode could not carry, where faults stop the page (--errors
+// strict): the offset of its first byte in the page, and why.
+struct TextFault {
+  uint64_t offset = 0;
+  std::string reason;
 };
 
 class PageRenderer {
@@ -53,6 +65,10 @@ class PageRenderer {
   // script, a name) that went out as it came, because its glyph codes
   // would have ended or changed the markup there.
   virtual bool kept_iscii_in_markup() const { return false; }
+
+  // After feed() said false, or after finish(): the fault that stopped
+  // the page, in a mode where faults do; nullptr for none.
+  virtual const TextFault* fault() const { return nullptr; }
 };
 
 }  // namespace sulvaro
