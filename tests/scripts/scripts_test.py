@@ -5,7 +5,9 @@
 
 Each page of tests/scripts/pages is Unicode text in several scripts; ICU's
 uconv turns it into an ISCII page in the page's own script, with the ATR
-codes that switch to the others (mid-line and at line starts).  Then:
+codes that switch to the others (mid-line and at line starts), and so must
+`--to-iscii --script NAME`; `--to-iscii --html` must write a page that
+`--unicode --html` and uconv read back to the page's tree.  Then:
 
   - `--unicode --text --script NAME` must write what `uconv -f
     ISCII,version=N` writes, byte for byte;
@@ -114,6 +116,27 @@ def body_items(html, fonts=None):
     return items(tree.find("body"), None)
 
 
+def check_the_way_back(sulvaro, name, unicode_page, iscii, script):
+    """--to-iscii writes the page as uconv does, as text; as a page, it
+    keeps the page's tree and declares the script's ISCII charset, which
+    --unicode --html, and uconv, read back."""
+    text = run([sulvaro, "--to-iscii", "--script", script], unicode_page)
+    check(text.returncode == 0 and text.stderr == b"", f"{name}: --to-iscii ran cleanly")
+    check(text.stdout == iscii, f"{name}: --to-iscii writes what uconv writes")
+    page = run([sulvaro, "--to-iscii", "--html", "--script", script], unicode_page)
+    check(page.returncode == 0 and page.stderr == b"",
+          f"{name}: --to-iscii --html ran cleanly {page.stderr!r}")
+    charset = {"devanagari": "x-iscii-de", "kannada": "x-iscii-ka", "tamil": "x-iscii-ta",
+               "gurmukhi": "x-iscii-pa", "bengali": "x-iscii-be"}[script]
+    check(charset.encode() in page.stdout.lower(), f"{name}: declares {charset}")
+    back = run([sulvaro, "--unicode", "--html"], page.stdout)
+    check(body_items(back.stdout.decode()) == body_items(unicode_page.decode()),
+          f"{name}: --to-iscii --html, then --unicode --html, keeps the page's tree")
+    read = icu_reading(page.stdout, script).decode()
+    check(body_items(read) == body_items(unicode_page.decode()),
+          f"{name}: uconv reads the page --to-iscii --html wrote")
+
+
 def main():
     sulvaro, root = sys.argv[1], sys.argv[2]
     pages = os.path.join(root, "tests", "scripts", "pages")
@@ -121,7 +144,9 @@ def main():
     isciis = {}
     for name, (script, args) in PAGES.items():
         with open(os.path.join(pages, name), "rb") as f:
-            iscii = to_iscii(f.read(), script)
+            unicode_page = f.read()
+        iscii = to_iscii(unicode_page, script)
+        check_the_way_back(sulvaro, name, unicode_page, iscii, script)
         check(b"\xef" in iscii, f"{name}: the ISCII page switches scripts")
         isciis[name] = iscii
         theirs = icu_reading(iscii, script)
