@@ -64,11 +64,37 @@ bool has_nukta_sign(int script) { return script <= 2 || script == 4; }
 
 }  // namespace
 
+namespace {
+
+// The bytes that may make one sign with the byte before them, each a bit.
+constexpr uint8_t kJoinsNukta = 1, kJoinsHalant = 2, kJoinsDanda = 4, kJoinsSignE = 8;
+
+uint8_t join_bit(unsigned char b) {
+  switch (b) {
+    case kNukta: return kJoinsNukta;
+    case kHalant: return kJoinsHalant;
+    case kDanda: return kJoinsDanda;
+    case kVowelSignE: return kJoinsSignE;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 // Each script's letters as decoded: a byte's letter, and the letter it
-// makes followed by a nukta (kNoLetter and 0 for none).
+// makes followed by a nukta (kNoLetter and 0 for none); for the quick
+// path, the bytes after which a byte makes another sign (join_bit()s),
+// and the UTF-8 of the bytes that are their letter whatever came before
+// (none in Gurmukhi, where a letter changes with the one before it).
 struct IsciiDecoder::Letters {
+  struct Quick {
+    uint8_t length = 0;  // 0: not quick
+    char utf8[3] = {};
+  };
   std::array<char32_t, 256> plain{};
   std::array<char32_t, 256> nukta{};
+  std::array<uint8_t, 256> joins{};
+  std::array<Quick, 256> quick{};
 };
 
 IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
@@ -91,7 +117,50 @@ IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
     if (kNuktaLetters[number].find(static_cast<char>(byte)) != std::string_view::npos)
       letters.nukta[b] = chart.nukta_letter(byte);
   }
+  for (int b = 0; b < 256; ++b) {
+    uint8_t& joins = letters.joins[b];
+    if (letters.nukta[b] != 0) joins |= kJoinsNukta;
+    if (b == kHalant) joins |= kJoinsHalant | kJoinsNukta;
+    if (b == kDanda) joins |= kJoinsDanda;
+    if (b == kVowelA && number == 0) joins |= kJoinsSignE;
+    // Bytes whose own sign hangs on the byte before, or that change the
+    // script or the next byte, take the full path.
+    const bool plain_alone = b != '\n' && b != '\r' && b != kInv && b != kNukta &&
+                             b != kAtr && b != kExt && !(b == kVowelSignE && number == 0);
+    if (number == 2 || !plain_alone || letters.plain[b] == kNoLetter) continue;
+    std::string utf8;
+    append_utf8(utf8, letters.plain[b]);
+    letters.quick[b].length = static_cast<uint8_t>(utf8.size());
+    utf8.copy(letters.quick[b].utf8, utf8.size());
+  }
   return letters;
+}
+
+// Decodes from `i` the bytes whose letter is theirs whatever came before,
+// and which the byte after them leaves alone, writing each at once (the
+// letter that waited first); returns where it stopped.  The last byte is
+// left to step(): what follows it is not known yet.
+size_t IsciiDecoder::decode_quickly(std::string_view bytes, size_t i, std::string& out) {
+  if (held_ != kNoLetter || before_ == kAtr || before_ == kExt || before_ == kInv ||
+      i + 1 >= bytes.size())
+    return i;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (before_ != kNone && (letters_->joins[before_] & join_bit(p[i])) != 0) return i;
+  const size_t start = i;
+  for (const size_t last = bytes.size() - 1; i < last; ++i) {
+    const Letters::Quick& quick = letters_->quick[p[i]];
+    if (quick.length == 0 || (letters_->joins[p[i]] & join_bit(p[i + 1])) != 0) break;
+    if (waiting_ != kNoLetter) {
+      append_utf8(out, waiting_);
+      waiting_ = kNoLetter;
+    }
+    out.append(quick.utf8, quick.length);
+  }
+  if (i > start) {
+    before_ = p[i - 1];
+    context_fresh_ = false;
+  }
+  return i;
 }
 
 const IsciiDecoder::Letters& IsciiDecoder::letters_of(const Script& script) {
@@ -333,6 +402,7 @@ bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
 bool IsciiDecoder::decode(std::string_view bytes, bool last, std::string& out,
                           Error& error) {
   for (size_t i = 0; i < bytes.size(); ++i) {
+    i = decode_quickly(bytes, i, out);
     context_fresh_ = false;
     if (!step(static_cast<unsigned char>(bytes[i]), out)) {
       error.start = i;

@@ -72,6 +72,7 @@ class IsciiDecoder {
   const Script& script() const { return *script_; }
 
  private:
+  size_t decode_quickly(std::string_view bytes, size_t i, std::string& out);
   bool step(unsigned char b, std::string& out);
   bool after_atr(unsigned char b);
   bool after_ext(unsigned char b, std::string& out);

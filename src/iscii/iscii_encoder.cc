@@ -1,5 +1,6 @@
 #include "iscii/iscii_encoder.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -25,7 +26,24 @@ struct Form {
   unsigned char size = 0;
   unsigned char bytes[2] = {};
 };
-using Forms = std::array<std::array<Form, 0x80>, 9>;
+// Each script's forms, and for the quick path the letters that are one
+// byte and that no rule looks at but through the flags (not the double
+// danda, the tippi or ADDAK): the byte, with kTakesTippi where a bindi
+// after it is a tippi; 0 for the others.
+//
+// The quick forms are looked for by the last two bytes of a letter's
+// UTF-8 (E0 xx yy, U+0000-U+0FFF): each script's table is 0 outside its
+// block.
+struct Forms {
+  std::array<std::array<Form, 0x80>, 9> letters;
+  std::array<std::array<uint16_t, 0x1000>, 9> quick;
+};
+constexpr uint16_t kTakesTippi = 0x100;
+constexpr uint16_t kNoLetter = 0x200;  // the danda, which ICU keeps the script over
+constexpr uint16_t kVirama = 0x400;
+
+// The bytes the quick path gathers before appending them.
+constexpr size_t kQuickBlock = 512;
 
 // The one character that `bytes` decode to in `script`, or 0.
 char32_t decoded_letter(const Script& script, std::string_view bytes) {
@@ -46,7 +64,7 @@ char32_t decoded_letter(const Script& script, std::string_view bytes) {
 Forms make_forms() {
   Forms forms{};
   for (const Script& script : iscii_scripts()) {
-    auto& letters = forms[script.number];
+    auto& letters = forms.letters[script.number];
     const char32_t block = kFirstIndic + 0x80 * script.number;
     const auto record = [&](std::string_view bytes) {
       const char32_t c = decoded_letter(script, bytes);
@@ -64,7 +82,19 @@ Forms make_forms() {
   }
   // Gurmukhi's tippi is the bindi after the letters that take one
   // (IsciiEncoder::letter), as ICU writes it.
-  forms[kGurmukhi][gurmukhi::kTippi - 0x0A00] = {1, {kAnusvara, 0}};
+  forms.letters[kGurmukhi][gurmukhi::kTippi - 0x0A00] = {1, {kAnusvara, 0}};
+  for (const Script& script : iscii_scripts()) {
+    const char32_t block = kFirstIndic + 0x80 * script.number;
+    for (char32_t c = block; c < block + 0x80; ++c) {
+      const Form& form = forms.letters[script.number][c - block];
+      const bool ruled = c == kDoubleDanda || c == gurmukhi::kTippi || c == gurmukhi::kAddak;
+      if (form.size != 1 || ruled) continue;
+      forms.quick[script.number][c] = form.bytes[0] |
+                                      (gurmukhi::takes_tippi(c) ? kTakesTippi : 0) |
+                                      (c == kDevanagariDanda ? kNoLetter : 0) |
+                                      (form.bytes[0] == kHalant ? kVirama : 0);
+    }
+  }
   return forms;
 }
 
@@ -152,7 +182,7 @@ bool IsciiEncoder::letter(char32_t c, bool tippi_reading, std::string& out) {
     out += {static_cast<char>(kExt), static_cast<char>(0xBF)};
     return true;
   }
-  const Form& form = forms()[script][c & 0x7F];
+  const Form& form = forms().letters[script][c & 0x7F];
   if (form.size == 0) return fail("a letter the script lacks");
   out.append(reinterpret_cast<const char*>(form.bytes), form.size);
   after_virama_ = form.size == 1 && form.bytes[0] == kHalant;
@@ -232,10 +262,105 @@ bool IsciiEncoder::report(std::string_view text, size_t start, size_t end, Error
   return false;
 }
 
+// Encodes from `i` the characters that need no rule: ASCII but line ends,
+// and letters of one byte in the script a reader is in (the common case,
+// in a loop of its own); returns where it stopped.
+size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string& out) {
+  if (!announced_ || reader_ == kUnknown || atr_due_ || addak_) return i;
+  const std::array<uint16_t, 0x1000>& quick = forms().quick[reader_];
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t start = i, size = text.size();
+  // One byte out for each character: gathered here, appended in blocks.
+  char gathered[kQuickBlock];
+  size_t count = 0;
+  uint16_t flags = (takes_tippi_ ? kTakesTippi : 0) | (after_virama_ ? kVirama : 0);
+  bool letters = false;
+  // A line end keeps the reader in its script where ICU announces the
+  // script of the last letter after it, and that is the reader's.
+  const unsigned char line_code =
+      codes_ == ScriptCodes::kEveryLine && current_ == reader_
+          ? atr_code_of(iscii_scripts()[reader_])
+          : 0;
+  // Each step takes eight bytes of ASCII with no line end (or control
+  // byte below 0x0E) at once, two letters, or one character: a letter's
+  // UTF-8, or ASCII, decided with few branches, as text mixes the two at
+  // every word.
+  constexpr uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
+  while (i + 2 < size) {
+    if (count + 8 > kQuickBlock) {
+      out.append(gathered, count);
+      count = 0;
+    }
+    const unsigned b = p[i], b1 = p[i + 1], b2 = p[i + 2];
+    if (b < 0x80 && i + 8 <= size) {
+      // The plain ASCII at the start of the word: all eight bytes go to
+      // the gathered ones, and as many count.
+      const uint64_t word = scan::load<uint64_t>(text.data() + i);
+      const uint64_t stops = ((word - kBelowPlain) | word) & scan::kHighBits;
+      const size_t plain = stops == 0 ? 8 : std::countr_zero(stops) / 8;
+      if (plain > 0) {
+        std::memcpy(gathered + count, &word, 8);
+        count += plain;
+        i += plain;
+        flags = 0;
+        continue;
+      }
+    }
+    if (b == 0xE0 && i + 5 < size && p[i + 3] == 0xE0) {
+      const unsigned b4 = p[i + 4], b5 = p[i + 5];
+      const uint16_t first = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
+      const uint16_t second = quick[(b4 & 0x3F) << 6 | (b5 & 0x3F)];
+      const bool both = ((b1 & b2 & b4 & b5 & 0xC0) == 0x80) &
+                        (((b1 | b2 | b4 | b5) & 0x40) == 0) & (first != 0) & (second != 0);
+      if (both) {
+        gathered[count] = static_cast<char>(first);
+        gathered[count + 1] = static_cast<char>(second);
+        count += 2;
+        flags = second;
+        letters |= ((first & second & kNoLetter) == 0);
+        i += 6;
+        continue;
+      }
+    }
+    if (b == '\n' && line_code != 0) {
+      // ICU's code after a line end, the script unchanged: written now
+      // that text follows.
+      gathered[count] = '\n';
+      gathered[count + 1] = static_cast<char>(kAtr);
+      gathered[count + 2] = static_cast<char>(line_code);
+      count += 3;
+      flags = 0;
+      ++i;
+      continue;
+    }
+    const uint16_t entry = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
+    const bool ascii = b < 0x80;
+    const bool plain_ascii = ascii & (b != '\n') & (b != '\r');
+    const bool letter =
+        (b == 0xE0) & ((b1 & 0xC0) == 0x80) & ((b2 & 0xC0) == 0x80) & (entry != 0);
+    if (!(plain_ascii | letter)) break;
+    gathered[count++] = static_cast<char>(ascii ? b : entry);
+    flags = ascii ? 0 : entry;
+    letters |= !ascii & ((entry & kNoLetter) == 0);
+    i += ascii ? 1 : 3;
+  }
+  out.append(gathered, count);
+  if (i > start) {
+    after_virama_ = (flags & kVirama) != 0;
+    takes_tippi_ = (flags & kTakesTippi) != 0;
+    if (letters) current_ = reader_;
+  }
+  return i;
+}
+
 // Encodes the text from `i`, the first byte of a character.
 bool IsciiEncoder::encode_from(std::string_view text, size_t i, std::string& out,
                                Error& error) {
   while (i < text.size()) {
+    if (const size_t quick = encode_quickly(text, i, out); quick > i) {
+      i = quick;
+      continue;
+    }
     i = write_ascii(text, i, out);
     if (i == text.size()) break;
     const Utf8Char next = read_utf8(text, i);
@@ -247,7 +372,7 @@ bool IsciiEncoder::encode_from(std::string_view text, size_t i, std::string& out
     if (addak_) {
       if (next.kind == Utf8Char::kWhole && gurmukhi::doubles_with_addak(next.c)) {
         addak_ = false;
-        const Form& form = forms()[kGurmukhi][next.c & 0x7F];
+        const Form& form = forms().letters[kGurmukhi][next.c & 0x7F];
         const char byte = static_cast<char>(form.bytes[0]);
         out += {byte, static_cast<char>(kHalant), byte};
         i += next.length;

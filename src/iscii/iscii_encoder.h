@@ -95,6 +95,7 @@ class IsciiEncoder {
 
  private:
   bool encode_from(std::string_view text, size_t i, std::string& out, Error& error);
+  size_t encode_quickly(std::string_view text, size_t i, std::string& out);
   bool complete_cut(std::string_view text, size_t& i, std::string& out, Error& error);
   size_t write_ascii(std::string_view text, size_t i, std::string& out);
   void ascii(unsigned char c, std::string& out);

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Python's ISCII decoding speed: the sulvaro module's codec beside a
-table-driven decoder written in Python, and beside ICU's uconv.
+table-driven decoder written in Python, and beside ICU's uconv; and its
+encoding speed, the text back into ISCII, beside uconv.
 
-    bench/python_decode.py MODULE_DIR ISCII_FILE [--repeat N]
+    bench/python_codec.py MODULE_DIR ISCII_FILE [--repeat N]
 
 MODULE_DIR holds the built package (BUILD/python).  Prints the medians of N
 runs, in MB of ISCII per second.  The table-driven decoder reads what the
@@ -91,3 +92,15 @@ uconv = show("uconv", timed(lambda: subprocess.run(
     input=data, stdout=subprocess.DEVNULL, check=True)))
 print(f"  the codec: {table[0] / codec:.1f} times the table-driven decoder, "
       f"{uconv / codec:.1f} times uconv")
+
+text = data.decode("x-iscii-de", "replace")
+utf8 = text.encode()
+print(f"Python encoding, the same text ({len(utf8) / 1e6:.0f} MB of UTF-8), "
+      f"in MB of ISCII per second")
+encoded = timed(lambda: text.encode("x-iscii-de", "replace"))
+show("sulvaro codec, str.encode", encoded)
+uconv_back = timed(lambda: subprocess.run(
+    ["uconv", "--callback", "substitute", "-f", "UTF-8", "-t", "ISCII,version=0"],
+    input=utf8, stdout=subprocess.DEVNULL, check=True))
+show("uconv", uconv_back)
+print(f"  the codec: {uconv_back[0] / encoded[0]:.1f} times uconv (goal: 1)")
