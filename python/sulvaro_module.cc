@@ -131,6 +131,7 @@ class PyDecoder {
   py::str decode(const py::bytes& input, bool final, const std::string& errors) {
     const std::string_view bytes = input;
     std::string out;
+    out.reserve(bytes.size() * 3);  // a letter of one byte is three of UTF-8
     sulvaro::DecodeError error;
     size_t pos = 0;
     for (;;) {

@@ -1,8 +1,11 @@
 #include "iscii/iscii_decoder.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
+#include <cstring>
 
+#include "io/byte_scan.h"
 #include "iscii/gurmukhi_rules.h"
 #include "iscii/iscii.h"
 #include "iscii/script_names.h"
@@ -69,15 +72,16 @@ namespace {
 // The bytes that may make one sign with the byte before them, each a bit.
 constexpr uint8_t kJoinsNukta = 1, kJoinsHalant = 2, kJoinsDanda = 4, kJoinsSignE = 8;
 
-uint8_t join_bit(unsigned char b) {
-  switch (b) {
-    case kNukta: return kJoinsNukta;
-    case kHalant: return kJoinsHalant;
-    case kDanda: return kJoinsDanda;
-    case kVowelSignE: return kJoinsSignE;
-    default: return 0;
-  }
-}
+constexpr std::array<uint8_t, 256> kJoinBits = [] {
+  std::array<uint8_t, 256> bits{};
+  bits[kNukta] = kJoinsNukta;
+  bits[kHalant] = kJoinsHalant;
+  bits[kDanda] = kJoinsDanda;
+  bits[kVowelSignE] = kJoinsSignE;
+  return bits;
+}();
+
+uint8_t join_bit(unsigned char b) { return kJoinBits[b]; }
 
 }  // namespace
 
@@ -89,6 +93,7 @@ uint8_t join_bit(unsigned char b) {
 struct IsciiDecoder::Letters {
   struct Quick {
     uint8_t length = 0;  // 0: not quick
+    uint8_t joins = 0;   // the byte's joins
     char utf8[3] = {};
   };
   std::array<char32_t, 256> plain{};
@@ -131,6 +136,7 @@ IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
     std::string utf8;
     append_utf8(utf8, letters.plain[b]);
     letters.quick[b].length = static_cast<uint8_t>(utf8.size());
+    letters.quick[b].joins = joins;
     utf8.copy(letters.quick[b].utf8, utf8.size());
   }
   return letters;
@@ -146,16 +152,47 @@ size_t IsciiDecoder::decode_quickly(std::string_view bytes, size_t i, std::strin
     return i;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (before_ != kNone && (letters_->joins[before_] & join_bit(p[i])) != 0) return i;
-  const size_t start = i;
-  for (const size_t last = bytes.size() - 1; i < last; ++i) {
-    const Letters::Quick& quick = letters_->quick[p[i]];
-    if (quick.length == 0 || (letters_->joins[p[i]] & join_bit(p[i + 1])) != 0) break;
-    if (waiting_ != kNoLetter) {
-      append_utf8(out, waiting_);
-      waiting_ = kNoLetter;
-    }
-    out.append(quick.utf8, quick.length);
+  const auto& quick = letters_->quick;
+  const auto& joins = letters_->joins;
+  const size_t start = i, last = bytes.size() - 1;
+  if (waiting_ != kNoLetter) {
+    // The letter that waited goes first, where the byte after it is quick
+    // and leaves it be.
+    if (quick[p[i]].length == 0 || (joins[p[i]] & join_bit(p[i + 1])) != 0) return i;
+    append_utf8(out, waiting_);
+    waiting_ = kNoLetter;
   }
+  // Three bytes out at most for each byte in: gathered here, appended in
+  // blocks.
+  constexpr size_t kBlock = 1024;
+  char gathered[kBlock + 8];
+  size_t count = 0;
+  constexpr uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
+  while (i < last) {
+    if (count + 8 > kBlock) {
+      out.append(gathered, count);
+      count = 0;
+    }
+    const unsigned char b = p[i];
+    if (b < 0x80 && i + 8 <= last) {
+      // ASCII, which no byte after it changes: up to eight bytes at once.
+      const uint64_t word = scan::load<uint64_t>(bytes.data() + i);
+      const uint64_t stops = ((word - kBelowPlain) | word) & scan::kHighBits;
+      const size_t plain = stops == 0 ? 8 : std::countr_zero(stops) / 8;
+      if (plain > 0) {
+        std::memcpy(gathered + count, &word, 8);
+        count += plain;
+        i += plain;
+        continue;
+      }
+    }
+    const Letters::Quick& letter = quick[b];
+    if (letter.length == 0 || (letter.joins & kJoinBits[p[i + 1]]) != 0) break;
+    std::memcpy(gathered + count, letter.utf8, 3);
+    count += letter.length;
+    ++i;
+  }
+  out.append(gathered, count);
   if (i > start) {
     before_ = p[i - 1];
     context_fresh_ = false;

@@ -306,6 +306,33 @@ size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string
         continue;
       }
     }
+    if (b == 0xE0 && i + 12 <= size) {
+      // Four letters at once: their lead bytes E0, the others continuation
+      // bytes, each with a quick form.
+      const uint64_t head = scan::load<uint64_t>(text.data() + i);
+      const uint32_t tail = scan::load<uint32_t>(text.data() + i + 8);
+      constexpr uint64_t kHeadMask = 0xC0FFC0C0FFC0C0FFu, kHeadLetters = 0x80E08080E08080E0u;
+      constexpr uint32_t kTailMask = 0xC0C0FFC0u, kTailLetters = 0x8080E080u;
+      if ((head & kHeadMask) == kHeadLetters && (tail & kTailMask) == kTailLetters) {
+        const auto index = [](unsigned high, unsigned low) {
+          return (high & 0x3F) << 6 | (low & 0x3F);
+        };
+        const uint16_t e1 = quick[index(b1, b2)], e2 = quick[index(p[i + 4], p[i + 5])],
+                       e3 = quick[index(p[i + 7], p[i + 8])],
+                       e4 = quick[index(p[i + 10], p[i + 11])];
+        if ((e1 != 0) & (e2 != 0) & (e3 != 0) & (e4 != 0)) {
+          gathered[count] = static_cast<char>(e1);
+          gathered[count + 1] = static_cast<char>(e2);
+          gathered[count + 2] = static_cast<char>(e3);
+          gathered[count + 3] = static_cast<char>(e4);
+          count += 4;
+          flags = e4;
+          letters |= (e1 & e2 & e3 & e4 & kNoLetter) == 0;
+          i += 12;
+          continue;
+        }
+      }
+    }
     if (b == 0xE0 && i + 5 < size && p[i + 3] == 0xE0) {
       const unsigned b4 = p[i + 4], b5 = p[i + 5];
       const uint16_t first = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
