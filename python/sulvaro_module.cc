@@ -32,7 +32,8 @@ py::str path_text(const std::string& bytes) {
 
 [[noreturn]] void raise_error(const std::string& message, const char* kind = "usage",
                               int error_number = 0, const std::string& file = "") {
-  py::tuple args = py::make_tuple(path_text(message), kind, error_number, path_text(file));
+  py::tuple args =
+      py::make_tuple(path_text(message), kind, error_number, path_text(file));
   PyErr_SetObject(g_error, args.ptr());
   throw py::error_already_set();
 }
@@ -248,7 +249,8 @@ class PyEncoder {
     std::string with_surrogates;
     if (data == nullptr) {
       PyErr_Clear();
-      with_surrogates = input.attr("encode")("utf-8", "surrogatepass").cast<std::string>();
+      with_surrogates =
+          input.attr("encode")("utf-8", "surrogatepass").cast<std::string>();
       data = with_surrogates.data();
       size = static_cast<Py_ssize_t>(with_surrogates.size());
     }
@@ -311,8 +313,8 @@ class PyEncoder {
 
   // The fault [start, end) of this call's text: handled, and where to go
   // on.
-  size_t handle(const py::str& input, CharacterCount& count,
-                const Fault& fault, const std::string& errors, std::string& out) {
+  size_t handle(const py::str& input, CharacterCount& count, const Fault& fault,
+                const std::string& errors, std::string& out) {
     if (errors == "ignore") return fault.end;
     if (errors == "replace") {
       out += '?';
@@ -321,7 +323,8 @@ class PyEncoder {
     const Py_ssize_t start = count.index_of(fault.start), end = count.index_of(fault.end);
     py::object raised = exception(input, start, end, fault.reason);
     if (errors == "strict") raise(raised);
-    py::tuple handled = py::module_::import("codecs").attr("lookup_error")(errors)(raised);
+    py::tuple handled =
+        py::module_::import("codecs").attr("lookup_error")(errors)(raised);
     write_replacement(handled[0], raised, out);
     // As CPython's codecs: a position from the end counts back, and one
     // outside the text is an IndexError.
@@ -346,9 +349,11 @@ class PyEncoder {
       return;
     }
     py::str held = text_of(error.bytes);
-    py::object raised = exception(held, 0, static_cast<Py_ssize_t>(py::len(held)), error.reason);
+    py::object raised =
+        exception(held, 0, static_cast<Py_ssize_t>(py::len(held)), error.reason);
     if (errors == "strict") raise(raised);
-    py::tuple handled = py::module_::import("codecs").attr("lookup_error")(errors)(raised);
+    py::tuple handled =
+        py::module_::import("codecs").attr("lookup_error")(errors)(raised);
     write_replacement(handled[0], raised, out);
   }
 

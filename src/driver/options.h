@@ -39,13 +39,13 @@ struct Options {
   // --script: the page's script (a script or charset name), or the
   // script of the proof sheet's Unicode text.
   std::string script;
-  bool html = false;     // --html: the HTML-aware rules
-  bool text = false;     // --text: plain text
-  bool unicode = false;  // --unicode: the built-in Unicode tables, no FONTSPEC
+  bool html = false;      // --html: the HTML-aware rules
+  bool text = false;      // --text: plain text
+  bool unicode = false;   // --unicode: the built-in Unicode tables, no FONTSPEC
   bool to_iscii = false;  // --to-iscii: UTF-8 into ISCII, no FONTSPEC
   std::string errors;     // --errors: strict, replace, ignore; empty for none
-  bool quiet = false;    // -q, --quiet: no warnings
-  std::string charset;   // --charset: the character set to declare
+  bool quiet = false;     // -q, --quiet: no warnings
+  std::string charset;    // --charset: the character set to declare
   // --fontspec SCRIPT=FILE: the font specification file of a script.
   struct ScriptFontspec {
     std::string script, path;

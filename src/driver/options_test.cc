@@ -86,7 +86,8 @@ TEST(ParseOptionsTest, Scripts) {
   EXPECT_TRUE(options.follows_scripts());
   // --script converting follows the pages' scripts; with --proof it does not.
   // --to-iscii, like --unicode, takes no font specification file.
-  ASSERT_TRUE(parse_options({"--to-iscii", "--errors", "replace", "a.txt"}, options, error))
+  ASSERT_TRUE(
+      parse_options({"--to-iscii", "--errors", "replace", "a.txt"}, options, error))
       << error;
   EXPECT_TRUE(options.fontspec.empty());
   EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.txt"}));

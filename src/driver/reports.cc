@@ -28,8 +28,8 @@ std::string cut_warning(std::string_view name, int64_t offset, std::string_view 
 }
 
 std::string fault_message(std::string_view name, const TextFault& fault) {
-  return "sulvaro: " + std::string(name) + ": byte " + std::to_string(fault.offset) + ": " +
-         fault.reason;
+  return "sulvaro: " + std::string(name) + ": byte " + std::to_string(fault.offset) +
+         ": " + fault.reason;
 }
 
 }  // namespace sulvaro

@@ -416,8 +416,7 @@ bool IsciiDecoder::nukta_written(std::string& out) {
 // Writes what waited before `letter`, the letter of `b`, and lets the
 // letter wait in turn; false when there is none.
 bool IsciiDecoder::settle(unsigned char b, char32_t letter, std::string& out) {
-  if (gurmukhi() && letter == kBindi && takes_tippi(waiting_))
-    letter = kTippi;
+  if (gurmukhi() && letter == kBindi && takes_tippi(waiting_)) letter = kTippi;
   const bool doubled =
       gurmukhi() && waiting_ == kVirama && held_ != kNoLetter && letter == held_;
   hand_on(letter, out);

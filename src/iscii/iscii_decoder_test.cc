@@ -169,5 +169,24 @@ TEST(IsciiDecoderTest, AStateTakenAnywhereDecodesOnTheSame) {
   EXPECT_FALSE(fresh.set_state(uint32_t{1} << 30));
 }
 
+// Long random text goes the quick way where it can; a byte at a time it
+// never does (the last byte of a call waits for the next): the two agree.
+TEST(IsciiDecoderTest, TheQuickWayDecodesAsByteByByte) {
+  std::mt19937 random(8);
+  for (const Script& script : iscii_scripts()) {
+    for (int i = 0; i < 20; ++i) {
+      std::string text;
+      for (int n = 0; n < 400; ++n) {
+        const unsigned r = random() % 10;
+        text += r < 5   ? static_cast<char>(0xA1 + random() % 0x5F)  // ISCII
+                : r < 8 ? "ab <p>x\n"[random() % 9]                  // ASCII
+                        : "\xe8\xe9\xea\xe0\xd9\xef\x43\xa4"[random() % 8];
+      }
+      EXPECT_EQ(decode(text, script.name), decode(text, script.name, 1))
+          << script.name << " " << ::testing::PrintToString(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sulvaro

@@ -87,7 +87,8 @@ Forms make_forms() {
     const char32_t block = kFirstIndic + 0x80 * script.number;
     for (char32_t c = block; c < block + 0x80; ++c) {
       const Form& form = forms.letters[script.number][c - block];
-      const bool ruled = c == kDoubleDanda || c == gurmukhi::kTippi || c == gurmukhi::kAddak;
+      const bool ruled =
+          c == kDoubleDanda || c == gurmukhi::kTippi || c == gurmukhi::kAddak;
       if (form.size != 1 || ruled) continue;
       forms.quick[script.number][c] = form.bytes[0] |
                                       (gurmukhi::takes_tippi(c) ? kTakesTippi : 0) |
@@ -145,10 +146,8 @@ void IsciiEncoder::ascii(unsigned char c, std::string& out) {
   out += static_cast<char>(c);
   after_virama_ = false;
   if (c == '\n') {
-    if (codes_ == ScriptCodes::kEveryLine)
-      atr_due_ = true;
-    else
-      reader_ = first_->number;
+    if (codes_ == ScriptCodes::kEveryLine) atr_due_ = true;
+    else reader_ = first_->number;
   } else if (c == '\r') {
     reader_ = kUnknown;  // a line end, unless an LF follows
   }
@@ -202,12 +201,9 @@ bool IsciiEncoder::step(char32_t c, std::string& out) {
   if (c == kZeroWidthNonJoiner || c == kZeroWidthJoiner) {
     const bool joins = after_virama_;
     after_virama_ = false;
-    if (c == kZeroWidthJoiner)
-      out += static_cast<char>(joins ? kNukta : kInv);
-    else if (joins)
-      out += static_cast<char>(kHalant);  // the explicit halant
-    else
-      return fail("a ZWNJ after no virama");
+    if (c == kZeroWidthJoiner) out += static_cast<char>(joins ? kNukta : kInv);
+    else if (joins) out += static_cast<char>(kHalant);  // the explicit halant
+    else return fail("a ZWNJ after no virama");
     return true;
   }
   if (c == kDevanagariDanda || c == kDoubleDanda) {
@@ -277,10 +273,9 @@ size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string
   bool letters = false;
   // A line end keeps the reader in its script where ICU announces the
   // script of the last letter after it, and that is the reader's.
-  const unsigned char line_code =
-      codes_ == ScriptCodes::kEveryLine && current_ == reader_
-          ? atr_code_of(iscii_scripts()[reader_])
-          : 0;
+  const unsigned char line_code = codes_ == ScriptCodes::kEveryLine && current_ == reader_
+                                      ? atr_code_of(iscii_scripts()[reader_])
+                                      : 0;
   // Each step takes eight bytes of ASCII with no line end (or control
   // byte below 0x0E) at once, two letters, or one character: a letter's
   // UTF-8, or ASCII, decided with few branches, as text mixes the two at
@@ -311,7 +306,8 @@ size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string
       // bytes, each with a quick form.
       const uint64_t head = scan::load<uint64_t>(text.data() + i);
       const uint32_t tail = scan::load<uint32_t>(text.data() + i + 8);
-      constexpr uint64_t kHeadMask = 0xC0FFC0C0FFC0C0FFu, kHeadLetters = 0x80E08080E08080E0u;
+      constexpr uint64_t kHeadMask = 0xC0FFC0C0FFC0C0FFu,
+                         kHeadLetters = 0x80E08080E08080E0u;
       constexpr uint32_t kTailMask = 0xC0C0FFC0u, kTailLetters = 0x8080E080u;
       if ((head & kHeadMask) == kHeadLetters && (tail & kTailMask) == kTailLetters) {
         const auto index = [](unsigned high, unsigned low) {
@@ -338,7 +334,8 @@ size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string
       const uint16_t first = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
       const uint16_t second = quick[(b4 & 0x3F) << 6 | (b5 & 0x3F)];
       const bool both = ((b1 & b2 & b4 & b5 & 0xC0) == 0x80) &
-                        (((b1 | b2 | b4 | b5) & 0x40) == 0) & (first != 0) & (second != 0);
+                        (((b1 | b2 | b4 | b5) & 0x40) == 0) & (first != 0) &
+                        (second != 0);
       if (both) {
         gathered[count] = static_cast<char>(first);
         gathered[count + 1] = static_cast<char>(second);
@@ -393,7 +390,7 @@ bool IsciiEncoder::encode_from(std::string_view text, size_t i, std::string& out
     const Utf8Char next = read_utf8(text, i);
     if (next.kind == Utf8Char::kCutShort) {
       std::memcpy(cut_.data(), text.data() + i, next.length);
-      cut_size_ = next.length;
+      cut_size_ = cut_given_ = next.length;
       return true;
     }
     if (addak_) {
@@ -443,6 +440,7 @@ bool IsciiEncoder::complete_cut(std::string_view text, size_t& i, std::string& o
   if (next.kind == Utf8Char::kCutShort) {  // still cut: all of `text` joins it
     std::memcpy(cut_.data() + cut_size_, text.data(), text.size());
     cut_size_ += text.size();
+    cut_given_ = text.size();
     i = text.size();
     return true;
   }
@@ -476,6 +474,7 @@ bool IsciiEncoder::encode(std::string_view text, bool last, std::string& out,
     addak_held_ = true;
     addak_tail_ = 0;
   }
+  cut_given_ = 0;
   size_t i = 0;
   if (cut_size_ > 0 && !text.empty() && !complete_cut(text, i, out, error)) return false;
   if (!encode_from(text, i, out, error)) return false;
@@ -487,7 +486,9 @@ bool IsciiEncoder::encode(std::string_view text, bool last, std::string& out,
 bool IsciiEncoder::finish(std::string_view text, Error& error) {
   bool whole = true;
   if (cut_size_ > 0) {
-    error = {0, 0, cut_size_, std::string(cut_.data(), cut_size_),
+    // Its last bytes (or all) are the last of this call's text.
+    error = {text.size() - cut_given_, text.size(), cut_size_ - cut_given_,
+             std::string(cut_.data(), cut_size_),
              "a UTF-8 sequence cut short by the end of the text"};
     whole = false;
   } else if (addak_) {
@@ -521,7 +522,8 @@ uint64_t IsciiEncoder::state() const {
     cut |= static_cast<uint64_t>(static_cast<unsigned char>(cut_[k])) << (8 * k);
   return reader | relative(current_) << 4 |
          static_cast<uint64_t>(announced_ != fresh_announced) << 8 |
-         static_cast<uint64_t>(atr_due_) << 9 | static_cast<uint64_t>(after_virama_) << 10 |
+         static_cast<uint64_t>(atr_due_) << 9 |
+         static_cast<uint64_t>(after_virama_) << 10 |
          static_cast<uint64_t>(addak_) << 11 | static_cast<uint64_t>(takes_tippi_) << 12 |
          static_cast<uint64_t>(cut_size_) << 13 | cut << 15;
 }

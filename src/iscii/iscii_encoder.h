@@ -114,9 +114,9 @@ class IsciiEncoder {
 
   const Script* first_;
   ScriptCodes codes_;
-  int reader_;          // the script a reader is in here, or kUnknown
-  int current_;         // the script of the last letter (ICU announces it)
-  bool announced_;      // a script code was written (kEveryLine)
+  int reader_;                 // the script a reader is in here, or kUnknown
+  int current_;                // the script of the last letter (ICU announces it)
+  bool announced_;             // a script code was written (kEveryLine)
   bool atr_due_ = false;       // a line end: the script is announced next
   bool after_virama_ = false;  // a ZWJ or ZWNJ next joins the virama
   bool takes_tippi_ = false;   // a bindi next would be read as a tippi
@@ -126,6 +126,7 @@ class IsciiEncoder {
   size_t addak_tail_ = 0;      // and its last bytes are this call's first
   std::array<char, 4> cut_{};  // a UTF-8 sequence cut by the end of a call
   size_t cut_size_ = 0;
+  size_t cut_given_ = 0;  // of its bytes, those of this call
   const char* reason_ = "";
 };
 

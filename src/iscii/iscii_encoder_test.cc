@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,9 @@ struct Case {
 TEST(IsciiEncoderTest, WritesWhatIcuWrites) {
   const Case cases[] = {
       {"devanagari", "कार", "\xEF\x42\xB3\xDA\xCF"},
-      {"devanagari", "abc\ndef", "abc\n\xEF\x42" "def"},
+      {"devanagari", "abc\ndef",
+       "abc\n\xEF\x42"
+       "def"},
       {"devanagari", "क\nक\n", "\xEF\x42\xB3\n\xEF\x42\xB3\n"},
       {"devanagari", "कार কার", "\xEF\x42\xB3\xDA\xCF \xEF\x43\xB3\xDA\xCF"},
       {"bengali", "ক\nx", "\xEF\x43\xB3\n\xEF\x43x"},
@@ -126,10 +129,19 @@ TEST(IsciiEncoderTest, FaultsThatBeganInAnEarlierCallAreHeld) {
   ASSERT_FALSE(encoder.encode("\xB1 ", true, out, error));
   EXPECT_EQ(error.end, 1u);
   EXPECT_EQ(error.held, 2u);
-  // A character cut short by the end of the text.
-  ASSERT_FALSE(encoder.encode("\xE0\xA4", true, out, error));
-  EXPECT_EQ(error.held, 2u);
+  // A character cut short by the end of the text: its bytes of this call,
+  // and those held.
+  ASSERT_FALSE(encoder.encode("ab\xE0\xA4", true, out, error));
+  EXPECT_EQ(error.start, 2u);
+  EXPECT_EQ(error.end, 4u);
+  EXPECT_EQ(error.held, 0u);
   EXPECT_STREQ(error.reason, "a UTF-8 sequence cut short by the end of the text");
+  ASSERT_TRUE(encoder.encode("ab\xE0", false, out, error));
+  ASSERT_FALSE(encoder.encode("\xA4", true, out, error));
+  EXPECT_EQ(error.start, 0u);
+  EXPECT_EQ(error.end, 1u);
+  EXPECT_EQ(error.held, 1u);
+  EXPECT_EQ(error.bytes, "\xE0\xA4");
 }
 
 // Texts with every rule that looks at the character before or after.
@@ -185,7 +197,8 @@ TEST(IsciiEncoderTest, StateCarriesTheEncodingOn) {
 // Decoding what was encoded gives the text back, for text ISCII carries.
 TEST(IsciiEncoderTest, DecodingGivesTheTextBack) {
   const std::vector<std::pair<const char*, std::string>> texts = {
-      {"devanagari", "हिन्दी में \u0958लम, \u095b्यादा। क्\u200cष क्\u200dष \u0904 ॐ ॥\nनया\r\nपुराना"},
+      {"devanagari",
+       "हिन्दी में \u0958लम, \u095b्यादा। क्\u200cष क्\u200dष \u0904 ॐ ॥\nनया\r\nपुराना"},
       {"bengali", "বাংলা ভাষা। র্য কী? \u09dc"},
       {"gurmukhi", "ਪੰਜਾਬੀ ਸ਼ਬਦ ਪੱਕਾ। ਲੰ ਕਿੰ \u0a59"},
       {"tamil", "தமிழ் மொழி। கு"},
@@ -200,6 +213,31 @@ TEST(IsciiEncoderTest, DecodingGivesTheTextBack) {
     IsciiDecoder::Error error;
     ASSERT_TRUE(decoder.decode(iscii, true, back, error)) << text << ": " << error.reason;
     EXPECT_EQ(back, text);
+  }
+}
+
+// Long random text goes the quick way where it can; a byte at a time it
+// never does (it needs the bytes after a character): the two agree.
+TEST(IsciiEncoderTest, TheQuickWayEncodesAsByteByByte) {
+  std::mt19937 random(4);
+  const std::vector<std::string> pieces = {
+      "क",   "ा",  "्",   "़",       "।",      "॥", "ক",        "া", "্",
+      "ਕ",   "ਿ",  "ੰ",   "ੱ",       "ਲ",      "க", "ு",        " ", "a",
+      "<p>", "\n", "\r", "\u200c", "\u200d", "€", "\xe0\xa4", "ॐ", "क़"};
+  for (const Script& script : iscii_scripts()) {
+    for (const ScriptCodes codes : {ScriptCodes::kEveryLine, ScriptCodes::kWhereNeeded}) {
+      for (int i = 0; i < 20; ++i) {
+        std::string text;
+        // Runs of one script's letters, as words are.
+        for (int n = 0; n < 300; ++n)
+          text += pieces[random() % (random() % 3 ? 6 : pieces.size())];
+        IsciiEncoder whole(script, codes), bytewise(script, codes);
+        std::vector<std::string> bytes;
+        for (char c : text) bytes.emplace_back(1, c);
+        EXPECT_EQ(encode_pieces(whole, {text}), encode_pieces(bytewise, bytes))
+            << script.name << " " << ::testing::PrintToString(text);
+      }
+    }
   }
 }
 

@@ -109,8 +109,8 @@ TEST(Utf8Test, ReadsOneCharacterAtATime) {
       {"\xe0\xa4", {0, 2, Utf8Char::kCutShort}},
       {"\xf0", {0, 1, Utf8Char::kCutShort}},
       {"\xe0\xa4x", {0, 2, Utf8Char::kNotUtf8}},
-      {"\xe0\x80\x80", {0, 1, Utf8Char::kNotUtf8}},  // overlong: E0 takes A0 up
-      {"\xed\xa0\x80", {0, 1, Utf8Char::kNotUtf8}},  // a surrogate
+      {"\xe0\x80\x80", {0, 1, Utf8Char::kNotUtf8}},      // overlong: E0 takes A0 up
+      {"\xed\xa0\x80", {0, 1, Utf8Char::kNotUtf8}},      // a surrogate
       {"\xf4\x90\x80\x80", {0, 1, Utf8Char::kNotUtf8}},  // past U+10FFFF
       {"\x80", {0, 1, Utf8Char::kNotUtf8}},
       {"\xc0\xaf", {0, 1, Utf8Char::kNotUtf8}},
@@ -119,9 +119,7 @@ TEST(Utf8Test, ReadsOneCharacterAtATime) {
     const Utf8Char read = read_utf8(c.bytes, 0);
     EXPECT_EQ(read.kind, c.expected.kind) << c.bytes;
     EXPECT_EQ(read.length, c.expected.length) << c.bytes;
-    if (read.kind == Utf8Char::kWhole) {
-      EXPECT_EQ(read.c, c.expected.c) << c.bytes;
-    }
+    if (read.kind == Utf8Char::kWhole) { EXPECT_EQ(read.c, c.expected.c) << c.bytes; }
   }
 }
 

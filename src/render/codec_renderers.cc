@@ -30,7 +30,8 @@ bool DecodingRenderer::decode(std::string_view bytes, bool last) {
     // A byte of an earlier call (an ATR the text ended after) is the last
     // one before these.
     const bool earlier = error.start == error.end;
-    const uint64_t at = earlier ? offset_ - error.bytes.size() : offset_ + pos + error.start;
+    const uint64_t at =
+        earlier ? offset_ - error.bytes.size() : offset_ + pos + error.start;
     if (!handle(at, error.reason, "\uFFFD", text_)) return false;
     pos = earlier ? bytes.size() : pos + error.end;
     if (pos == bytes.size() && !last) break;

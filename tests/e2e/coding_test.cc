@@ -51,16 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
              "\xEF\x42\xB3\xDA\xCF \xB3\xEF\x43\xB4\x1A\xEF\x42\xB5\n"},
         Case{"--to-iscii --errors ignore", kFault, 0,
              "\xEF\x42\xB3\xDA\xCF \xB3\xEF\x43\xB4\xEF\x42\xB5\n"},
-        Case{"--to-iscii --errors ignore", "a\xff" "b\xe0\xa4", 0, "ab"},
+        Case{"--to-iscii --errors ignore",
+             "a\xff"
+             "b\xe0\xa4",
+             0, "ab"},
         Case{"--to-iscii", "ab\xe0\xa4", 1, "ab",
              "sulvaro: standard input: byte 2: a UTF-8 sequence cut short by the end "
              "of the text\n"},
         // A page: its text and attribute values, its declaration, and
         // character references for what ISCII cannot carry.
-        Case{"--to-iscii --html --errors replace --script bengali",
-             "<meta charset=\"utf-8\"><p title=\"কার\">কার — कार\n<!-- কার -->\n", 0,
-             "<meta charset=\"x-iscii-be\"><p title=\"\xB3\xDA\xCF\">\xB3\xDA\xCF &#8212; "
-             "\xEF\x42\xB3\xDA\xCF\n<!-- \xB3\xDA\xCF -->\n"},
+        Case{
+            "--to-iscii --html --errors replace --script bengali",
+            "<meta charset=\"utf-8\"><p title=\"কার\">কার — कार\n<!-- কার -->\n", 0,
+            "<meta charset=\"x-iscii-be\"><p title=\"\xB3\xDA\xCF\">\xB3\xDA\xCF &#8212; "
+            "\xEF\x42\xB3\xDA\xCF\n<!-- \xB3\xDA\xCF -->\n"},
         // ISCII text read as ICU reads it, its faults as told.
         Case{"--unicode --text --errors strict", "\xB3\xEB\xB3\n", 1, "क",
              "sulvaro: standard input: byte 1: a byte that ISCII does not assign\n"},
