@@ -122,6 +122,12 @@ IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
     if (kNuktaLetters[number].find(static_cast<char>(byte)) != std::string_view::npos)
       letters.nukta[b] = chart.nukta_letter(byte);
   }
+  add_quick_bytes(number, letters);
+  return letters;
+}
+
+// The bytes' joins, and the quick bytes (Letters::quick).
+void IsciiDecoder::add_quick_bytes(int number, Letters& letters) {
   for (int b = 0; b < 256; ++b) {
     uint8_t& joins = letters.joins[b];
     if (letters.nukta[b] != 0) joins |= kJoinsNukta;
@@ -139,7 +145,6 @@ IsciiDecoder::Letters IsciiDecoder::make_letters(const Script& script) {
     letters.quick[b].joins = joins;
     utf8.copy(letters.quick[b].utf8, utf8.size());
   }
-  return letters;
 }
 
 // Decodes from `i` the bytes whose letter is theirs whatever came before,

@@ -78,6 +78,7 @@ class IsciiDecoder {
   bool after_ext(unsigned char b, std::string& out);
   struct Letters;
   static Letters make_letters(const Script& script);
+  static void add_quick_bytes(int number, Letters& letters);
   static const Letters& letters_of(const Script& script);
   char32_t plain(unsigned char b);
   char32_t paired(unsigned char b, int first, char32_t pair, bool replaces);

@@ -57,45 +57,51 @@ char32_t decoded_letter(const Script& script, std::string_view bytes) {
   return letters[0];
 }
 
-// Each script's letters as the decoder reads them, turned round: so that
+// One script's letters as the decoder reads them, turned round: so that
 // what is encoded decodes back, the decoder is asked what every byte, and
 // every pair that makes one letter (a nukta letter, Devanagari's short A,
 // the EXT codes), stands for.  A letter of one byte keeps its byte.
+void find_forms(const Script& script, std::array<Form, 0x80>& letters) {
+  const char32_t block = kFirstIndic + 0x80 * script.number;
+  const auto record = [&](std::string_view bytes) {
+    const char32_t c = decoded_letter(script, bytes);
+    if (c < block || c >= block + 0x80 || letters[c - block].size != 0) return;
+    Form& form = letters[c - block];
+    form.size = static_cast<unsigned char>(bytes.size());
+    std::memcpy(form.bytes, bytes.data(), bytes.size());
+  };
+  for (int b = 0xA1; b <= 0xFF; ++b) record(std::string(1, static_cast<char>(b)));
+  for (int b = 0xA1; b <= 0xFF; ++b) {
+    for (const unsigned char second : {kNukta, static_cast<unsigned char>(0xE0)})
+      record(std::string{static_cast<char>(b), static_cast<char>(second)});
+    record(std::string{static_cast<char>(kExt), static_cast<char>(b)});
+  }
+}
+
+// The quick forms of a script's letters (Forms::quick).
+void find_quick_forms(const Script& script, const std::array<Form, 0x80>& letters,
+                      std::array<uint16_t, 0x1000>& quick) {
+  const char32_t block = kFirstIndic + 0x80 * script.number;
+  for (char32_t c = block; c < block + 0x80; ++c) {
+    const Form& form = letters[c - block];
+    const bool ruled =
+        c == kDoubleDanda || c == gurmukhi::kTippi || c == gurmukhi::kAddak;
+    if (form.size != 1 || ruled) continue;
+    quick[c] = form.bytes[0] | (gurmukhi::takes_tippi(c) ? kTakesTippi : 0) |
+               (c == kDevanagariDanda ? kNoLetter : 0) |
+               (form.bytes[0] == kHalant ? kVirama : 0);
+  }
+}
+
 Forms make_forms() {
   Forms forms{};
-  for (const Script& script : iscii_scripts()) {
-    auto& letters = forms.letters[script.number];
-    const char32_t block = kFirstIndic + 0x80 * script.number;
-    const auto record = [&](std::string_view bytes) {
-      const char32_t c = decoded_letter(script, bytes);
-      if (c < block || c >= block + 0x80 || letters[c - block].size != 0) return;
-      Form& form = letters[c - block];
-      form.size = static_cast<unsigned char>(bytes.size());
-      std::memcpy(form.bytes, bytes.data(), bytes.size());
-    };
-    for (int b = 0xA1; b <= 0xFF; ++b) record(std::string(1, static_cast<char>(b)));
-    for (int b = 0xA1; b <= 0xFF; ++b) {
-      for (const unsigned char second : {kNukta, static_cast<unsigned char>(0xE0)})
-        record(std::string{static_cast<char>(b), static_cast<char>(second)});
-      record(std::string{static_cast<char>(kExt), static_cast<char>(b)});
-    }
-  }
+  for (const Script& script : iscii_scripts())
+    find_forms(script, forms.letters[script.number]);
   // Gurmukhi's tippi is the bindi after the letters that take one
   // (IsciiEncoder::letter), as ICU writes it.
   forms.letters[kGurmukhi][gurmukhi::kTippi - 0x0A00] = {1, {kAnusvara, 0}};
-  for (const Script& script : iscii_scripts()) {
-    const char32_t block = kFirstIndic + 0x80 * script.number;
-    for (char32_t c = block; c < block + 0x80; ++c) {
-      const Form& form = forms.letters[script.number][c - block];
-      const bool ruled =
-          c == kDoubleDanda || c == gurmukhi::kTippi || c == gurmukhi::kAddak;
-      if (form.size != 1 || ruled) continue;
-      forms.quick[script.number][c] = form.bytes[0] |
-                                      (gurmukhi::takes_tippi(c) ? kTakesTippi : 0) |
-                                      (c == kDevanagariDanda ? kNoLetter : 0) |
-                                      (form.bytes[0] == kHalant ? kVirama : 0);
-    }
-  }
+  for (const Script& script : iscii_scripts())
+    find_quick_forms(script, forms.letters[script.number], forms.quick[script.number]);
   return forms;
 }
 
@@ -103,6 +109,120 @@ const Forms& forms() {
   static const Forms all = make_forms();
   return all;
 }
+
+// The steps of IsciiEncoder::encode_quickly(): each takes the characters
+// at `i` it knows (returning their bytes) or none (0), gathering one byte
+// out for each character, appended to `out` in blocks.
+class QuickWriter {
+ public:
+  QuickWriter(std::string_view text, const std::array<uint16_t, 0x1000>& quick,
+              std::string& out, uint16_t flags)
+      : text_(text),
+        p_(reinterpret_cast<const unsigned char*>(text.data())),
+        quick_(quick),
+        out_(out),
+        flags_(flags) {}
+
+  void make_room() {
+    if (count_ + 8 > kQuickBlock) flush();
+  }
+  void flush() {
+    out_.append(gathered_, count_);
+    count_ = 0;
+  }
+  // The flags of the last character, and whether any was a letter.
+  uint16_t flags() const { return flags_; }
+  bool wrote_letters() const { return letters_; }
+
+  // The plain ASCII (no line end or control byte below 0x0E) at the
+  // start of eight bytes: all eight are gathered, and as many count.
+  size_t ascii(size_t i) {
+    if (p_[i] >= 0x80 || i + 8 > text_.size()) return 0;
+    constexpr uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
+    const uint64_t word = scan::load<uint64_t>(text_.data() + i);
+    const uint64_t stops = ((word - kBelowPlain) | word) & scan::kHighBits;
+    const size_t plain = stops == 0 ? 8 : std::countr_zero(stops) / 8;
+    if (plain == 0) return 0;
+    std::memcpy(gathered_ + count_, &word, 8);
+    count_ += plain;
+    flags_ = 0;
+    return plain;
+  }
+
+  // Four letters: their lead bytes E0, the others continuation bytes,
+  // each with a quick form.
+  size_t four_letters(size_t i) {
+    if (p_[i] != 0xE0 || i + 12 > text_.size()) return 0;
+    constexpr uint64_t kHeadMask = 0xC0FFC0C0FFC0C0FFu,
+                       kHeadLetters = 0x80E08080E08080E0u;
+    constexpr uint32_t kTailMask = 0xC0C0FFC0u, kTailLetters = 0x8080E080u;
+    const uint64_t head = scan::load<uint64_t>(text_.data() + i);
+    const uint32_t tail = scan::load<uint32_t>(text_.data() + i + 8);
+    if ((head & kHeadMask) != kHeadLetters || (tail & kTailMask) != kTailLetters)
+      return 0;
+    const uint16_t e1 = form(i), e2 = form(i + 3), e3 = form(i + 6), e4 = form(i + 9);
+    if (!((e1 != 0) & (e2 != 0) & (e3 != 0) & (e4 != 0))) return 0;
+    for (const uint16_t e : {e1, e2, e3, e4}) gathered_[count_++] = static_cast<char>(e);
+    flags_ = e4;
+    letters_ |= (e1 & e2 & e3 & e4 & kNoLetter) == 0;
+    return 12;
+  }
+
+  size_t two_letters(size_t i) {
+    if (p_[i] != 0xE0 || i + 6 > text_.size() || p_[i + 3] != 0xE0) return 0;
+    const unsigned b1 = p_[i + 1], b2 = p_[i + 2], b4 = p_[i + 4], b5 = p_[i + 5];
+    const uint16_t first = form(i), second = form(i + 3);
+    const bool both = ((b1 & b2 & b4 & b5 & 0xC0) == 0x80) &
+                      (((b1 | b2 | b4 | b5) & 0x40) == 0) & (first != 0) & (second != 0);
+    if (!both) return 0;
+    gathered_[count_++] = static_cast<char>(first);
+    gathered_[count_++] = static_cast<char>(second);
+    flags_ = second;
+    letters_ |= (first & second & kNoLetter) == 0;
+    return 6;
+  }
+
+  // A line end, and ICU's code after it (`code`, 0 for none taken here),
+  // written now that text follows.
+  size_t line_end(size_t i, unsigned char code) {
+    if (p_[i] != '\n' || code == 0) return 0;
+    for (const unsigned char b : {static_cast<unsigned char>('\n'), kAtr, code})
+      gathered_[count_++] = static_cast<char>(b);
+    flags_ = 0;
+    return 1;
+  }
+
+  // One character, ASCII or a letter.
+  size_t one(size_t i) {
+    const unsigned b = p_[i];
+    const uint16_t entry = form(i);
+    const bool ascii = b < 0x80;
+    const bool plain_ascii = ascii & (b != '\n') & (b != '\r');
+    const bool letter = (b == 0xE0) & ((p_[i + 1] & 0xC0) == 0x80) &
+                        ((p_[i + 2] & 0xC0) == 0x80) & (entry != 0);
+    if (!(plain_ascii | letter)) return 0;
+    gathered_[count_++] = static_cast<char>(ascii ? b : entry);
+    flags_ = ascii ? 0 : entry;
+    letters_ |= !ascii & ((entry & kNoLetter) == 0);
+    return ascii ? 1 : 3;
+  }
+
+ private:
+  // The quick form of the letter whose UTF-8 starts at `i` (E0 xx yy),
+  // read from its last two bytes.
+  uint16_t form(size_t i) const {
+    return quick_[(p_[i + 1] & 0x3F) << 6 | (p_[i + 2] & 0x3F)];
+  }
+
+  std::string_view text_;
+  const unsigned char* p_;
+  const std::array<uint16_t, 0x1000>& quick_;
+  std::string& out_;
+  char gathered_[kQuickBlock];
+  size_t count_ = 0;
+  uint16_t flags_;
+  bool letters_ = false;
+};
 
 }  // namespace
 
@@ -263,116 +383,32 @@ bool IsciiEncoder::report(std::string_view text, size_t start, size_t end, Error
 // in a loop of its own); returns where it stopped.
 size_t IsciiEncoder::encode_quickly(std::string_view text, size_t i, std::string& out) {
   if (!announced_ || reader_ == kUnknown || atr_due_ || addak_) return i;
-  const std::array<uint16_t, 0x1000>& quick = forms().quick[reader_];
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const size_t start = i, size = text.size();
-  // One byte out for each character: gathered here, appended in blocks.
-  char gathered[kQuickBlock];
-  size_t count = 0;
-  uint16_t flags = (takes_tippi_ ? kTakesTippi : 0) | (after_virama_ ? kVirama : 0);
-  bool letters = false;
   // A line end keeps the reader in its script where ICU announces the
   // script of the last letter after it, and that is the reader's.
   const unsigned char line_code = codes_ == ScriptCodes::kEveryLine && current_ == reader_
                                       ? atr_code_of(iscii_scripts()[reader_])
                                       : 0;
-  // Each step takes eight bytes of ASCII with no line end (or control
-  // byte below 0x0E) at once, two letters, or one character: a letter's
-  // UTF-8, or ASCII, decided with few branches, as text mixes the two at
-  // every word.
-  constexpr uint64_t kBelowPlain = 0x0E0E0E0E0E0E0E0Eu;
+  QuickWriter writer(text, forms().quick[reader_], out,
+                     (takes_tippi_ ? kTakesTippi : 0) | (after_virama_ ? kVirama : 0));
+  // Each step takes what it can: eight bytes of ASCII, four or two
+  // letters, a line end, one character.  Text mixes ASCII and letters at
+  // every word, and each step decides with few branches.
   while (i + 2 < size) {
-    if (count + 8 > kQuickBlock) {
-      out.append(gathered, count);
-      count = 0;
-    }
-    const unsigned b = p[i], b1 = p[i + 1], b2 = p[i + 2];
-    if (b < 0x80 && i + 8 <= size) {
-      // The plain ASCII at the start of the word: all eight bytes go to
-      // the gathered ones, and as many count.
-      const uint64_t word = scan::load<uint64_t>(text.data() + i);
-      const uint64_t stops = ((word - kBelowPlain) | word) & scan::kHighBits;
-      const size_t plain = stops == 0 ? 8 : std::countr_zero(stops) / 8;
-      if (plain > 0) {
-        std::memcpy(gathered + count, &word, 8);
-        count += plain;
-        i += plain;
-        flags = 0;
-        continue;
-      }
-    }
-    if (b == 0xE0 && i + 12 <= size) {
-      // Four letters at once: their lead bytes E0, the others continuation
-      // bytes, each with a quick form.
-      const uint64_t head = scan::load<uint64_t>(text.data() + i);
-      const uint32_t tail = scan::load<uint32_t>(text.data() + i + 8);
-      constexpr uint64_t kHeadMask = 0xC0FFC0C0FFC0C0FFu,
-                         kHeadLetters = 0x80E08080E08080E0u;
-      constexpr uint32_t kTailMask = 0xC0C0FFC0u, kTailLetters = 0x8080E080u;
-      if ((head & kHeadMask) == kHeadLetters && (tail & kTailMask) == kTailLetters) {
-        const auto index = [](unsigned high, unsigned low) {
-          return (high & 0x3F) << 6 | (low & 0x3F);
-        };
-        const uint16_t e1 = quick[index(b1, b2)], e2 = quick[index(p[i + 4], p[i + 5])],
-                       e3 = quick[index(p[i + 7], p[i + 8])],
-                       e4 = quick[index(p[i + 10], p[i + 11])];
-        if ((e1 != 0) & (e2 != 0) & (e3 != 0) & (e4 != 0)) {
-          gathered[count] = static_cast<char>(e1);
-          gathered[count + 1] = static_cast<char>(e2);
-          gathered[count + 2] = static_cast<char>(e3);
-          gathered[count + 3] = static_cast<char>(e4);
-          count += 4;
-          flags = e4;
-          letters |= (e1 & e2 & e3 & e4 & kNoLetter) == 0;
-          i += 12;
-          continue;
-        }
-      }
-    }
-    if (b == 0xE0 && i + 5 < size && p[i + 3] == 0xE0) {
-      const unsigned b4 = p[i + 4], b5 = p[i + 5];
-      const uint16_t first = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
-      const uint16_t second = quick[(b4 & 0x3F) << 6 | (b5 & 0x3F)];
-      const bool both = ((b1 & b2 & b4 & b5 & 0xC0) == 0x80) &
-                        (((b1 | b2 | b4 | b5) & 0x40) == 0) & (first != 0) &
-                        (second != 0);
-      if (both) {
-        gathered[count] = static_cast<char>(first);
-        gathered[count + 1] = static_cast<char>(second);
-        count += 2;
-        flags = second;
-        letters |= ((first & second & kNoLetter) == 0);
-        i += 6;
-        continue;
-      }
-    }
-    if (b == '\n' && line_code != 0) {
-      // ICU's code after a line end, the script unchanged: written now
-      // that text follows.
-      gathered[count] = '\n';
-      gathered[count + 1] = static_cast<char>(kAtr);
-      gathered[count + 2] = static_cast<char>(line_code);
-      count += 3;
-      flags = 0;
-      ++i;
-      continue;
-    }
-    const uint16_t entry = quick[(b1 & 0x3F) << 6 | (b2 & 0x3F)];
-    const bool ascii = b < 0x80;
-    const bool plain_ascii = ascii & (b != '\n') & (b != '\r');
-    const bool letter =
-        (b == 0xE0) & ((b1 & 0xC0) == 0x80) & ((b2 & 0xC0) == 0x80) & (entry != 0);
-    if (!(plain_ascii | letter)) break;
-    gathered[count++] = static_cast<char>(ascii ? b : entry);
-    flags = ascii ? 0 : entry;
-    letters |= !ascii & ((entry & kNoLetter) == 0);
-    i += ascii ? 1 : 3;
+    writer.make_room();
+    size_t taken = writer.ascii(i);
+    if (taken == 0) taken = writer.four_letters(i);
+    if (taken == 0) taken = writer.two_letters(i);
+    if (taken == 0) taken = writer.line_end(i, line_code);
+    if (taken == 0) taken = writer.one(i);
+    if (taken == 0) break;
+    i += taken;
   }
-  out.append(gathered, count);
+  writer.flush();
   if (i > start) {
-    after_virama_ = (flags & kVirama) != 0;
-    takes_tippi_ = (flags & kTakesTippi) != 0;
-    if (letters) current_ = reader_;
+    after_virama_ = (writer.flags() & kVirama) != 0;
+    takes_tippi_ = (writer.flags() & kTakesTippi) != 0;
+    if (writer.wrote_letters()) current_ = reader_;
   }
   return i;
 }
