@@ -660,3 +660,11 @@ def test_random_option_combinations_convert_or_say_why():
             assert refused.stderr.decode().splitlines()[0] == str(error)
             continue
         assert out == command_line(args, page), args
+
+
+def test_the_type_stubs_name_every_public_name():
+    import ast
+    stubs = ast.parse(open(os.path.join(os.path.dirname(sulvaro.__file__), "__init__.pyi")).read())
+    named = {node.name for node in stubs.body if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
+    named |= {node.target.id for node in stubs.body if isinstance(node, ast.AnnAssign)}
+    assert set(sulvaro.__all__) <= named, set(sulvaro.__all__) - named
