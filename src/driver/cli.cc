@@ -259,15 +259,9 @@ int run_command_line(int argc, char** argv) {
     case Options::Action::kProof: break;
   }
   Conversion conversion;
-  ConvertRequest request;
-  request.html = options.html;
-  request.text = options.text;
-  request.unicode = options.unicode;
-  request.to_iscii = options.to_iscii;
-  request.charset = options.charset;
-  request.script = options.script;
-  request.errors = options.errors;
-  if (const std::string why = settle_options(request, conversion.options); !why.empty()) {
+  if (const std::string why =
+          settle_options(convert_request(options), conversion.options);
+      !why.empty()) {
     report("sulvaro: " + why);
     return 2;
   }

@@ -265,15 +265,8 @@ WrittenOption split_option(const std::string& arg) {
 
 // Options that cannot go together; false with the reason.
 bool check_combinations(const Options& options, std::string& error) {
-  ConvertRequest request;
-  request.html = options.html;
-  request.text = options.text;
-  request.unicode = options.unicode;
-  request.to_iscii = options.to_iscii;
-  request.charset = options.charset;
-  request.errors = options.errors;
   error = mode_error(options.html, options.text, options.charset);
-  if (error.empty()) error = coding_error(request);
+  if (error.empty()) error = coding_error(convert_request(options));
   if (error.empty() && options.to_iscii && !options.script_fontspecs.empty())
     error = "option '--fontspec' means nothing with '--to-iscii': no table is used";
   if (!error.empty()) {
@@ -331,6 +324,18 @@ bool check_operands(const std::vector<std::string>& operands, Options& options,
 }
 
 }  // namespace
+
+ConvertRequest convert_request(const Options& options) {
+  ConvertRequest request;
+  request.html = options.html;
+  request.text = options.text;
+  request.unicode = options.unicode;
+  request.to_iscii = options.to_iscii;
+  request.charset = options.charset;
+  request.script = options.script;
+  request.errors = options.errors;
+  return request;
+}
 
 std::vector<std::string> option_names() {
   std::vector<std::string> names;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "render/convert_request.h"
+
 namespace sulvaro {
 
 struct Options {
@@ -65,6 +67,10 @@ struct Options {
 // wrong.
 bool parse_options(const std::vector<std::string>& args, Options& options,
                    std::string& error);
+
+// What `options` ask of a conversion, for settle_options(); it points
+// into `options`, which must outlive it.
+ConvertRequest convert_request(const Options& options);
 
 // The text of --help.
 extern const char kHelpText[];

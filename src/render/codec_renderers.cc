@@ -16,14 +16,29 @@ bool CodecRenderer::handle(uint64_t offset, const char* reason,
   return true;
 }
 
+bool CodecRenderer::feed(std::string_view bytes, ByteBuffer& out) {
+  text_.clear();
+  const bool going_on = turn(bytes, false);
+  out.append(text_);
+  offset_ += bytes.size();
+  return going_on;
+}
+
+void CodecRenderer::finish(ByteBuffer& out) {
+  if (!fault()) {
+    text_.clear();
+    turn({}, true);
+    out.append(text_);
+  }
+  restart();  // (the fault stays, for the converter to see)
+}
+
 void DecodingRenderer::begin_page() {
   decoder_.emplace(page_script());
   begin_faults();
 }
 
-// Decodes `bytes` onto text_, the faults as the policy says; false at a
-// fault that stops the page.
-bool DecodingRenderer::decode(std::string_view bytes, bool last) {
+bool DecodingRenderer::turn(std::string_view bytes, bool last) {
   IsciiDecoder::Error error;
   size_t pos = 0;
   while (!decoder_->decode(bytes.substr(pos), last, text_, error)) {
@@ -37,23 +52,6 @@ bool DecodingRenderer::decode(std::string_view bytes, bool last) {
     if (pos == bytes.size() && !last) break;
   }
   return true;
-}
-
-bool DecodingRenderer::feed(std::string_view bytes, ByteBuffer& out) {
-  text_.clear();
-  const bool going_on = decode(bytes, false);
-  out.append(text_);
-  offset_ += bytes.size();
-  return going_on;
-}
-
-void DecodingRenderer::finish(ByteBuffer& out) {
-  if (!fault()) {
-    text_.clear();
-    decode({}, true);
-    out.append(text_);
-  }
-  decoder_->reset();  // (the fault stays, for the converter to see)
 }
 
 void EncodingRenderer::begin_page() {
@@ -76,7 +74,7 @@ std::string EncodingRenderer::substitute(std::string_view fault) const {
   return references;
 }
 
-bool EncodingRenderer::encode(std::string_view text, bool last) {
+bool EncodingRenderer::turn(std::string_view text, bool last) {
   IsciiEncoder::Error error;
   size_t pos = 0;
   while (!encoder_->encode(text.substr(pos), last, text_, error)) {
@@ -85,23 +83,6 @@ bool EncodingRenderer::encode(std::string_view text, bool last) {
     pos += error.end;
   }
   return true;
-}
-
-bool EncodingRenderer::feed(std::string_view bytes, ByteBuffer& out) {
-  text_.clear();
-  const bool going_on = encode(bytes, false);
-  out.append(text_);
-  offset_ += bytes.size();
-  return going_on;
-}
-
-void EncodingRenderer::finish(ByteBuffer& out) {
-  if (!fault()) {
-    text_.clear();
-    encode({}, true);
-    out.append(text_);
-  }
-  encoder_->reset();  // (the fault stays, for the converter to see)
 }
 
 }  // namespace sulvaro

@@ -42,9 +42,16 @@ class CodecRenderer : public PageRenderer {
       : scripts_(scripts), faults_(faults) {}
 
   ReadUnit read_unit() const override { return {false, kBlockSize}; }
+  bool feed(std::string_view bytes, ByteBuffer& out) final;
+  void finish(ByteBuffer& out) final;
   const TextFault* fault() const override { return fault_ ? &*fault_ : nullptr; }
 
  protected:
+  // Turns `bytes` onto text_, the faults as the policy says; false at a
+  // fault that stops the page.  `last`: the page ends after them.
+  virtual bool turn(std::string_view bytes, bool last) = 0;
+  // Forgets the text turned, for the next page.
+  virtual void restart() = 0;
   const Script& page_script() const { return scripts_.page_script(); }
   void begin_faults() {
     fault_.reset();
@@ -71,11 +78,10 @@ class DecodingRenderer final : public CodecRenderer {
       : CodecRenderer(scripts, faults) {}
 
   void begin_page() override;
-  bool feed(std::string_view bytes, ByteBuffer& out) override;
-  void finish(ByteBuffer& out) override;
 
  private:
-  bool decode(std::string_view bytes, bool last);
+  bool turn(std::string_view bytes, bool last) override;
+  void restart() override { decoder_->reset(); }
 
   std::optional<IsciiDecoder> decoder_;
 };
@@ -88,11 +94,10 @@ class EncodingRenderer final : public CodecRenderer {
       : CodecRenderer(scripts, faults), html_(html) {}
 
   void begin_page() override;
-  bool feed(std::string_view bytes, ByteBuffer& out) override;
-  void finish(ByteBuffer& out) override;
 
  private:
-  bool encode(std::string_view text, bool last);
+  bool turn(std::string_view text, bool last) override;
+  void restart() override { encoder_->reset(); }
   std::string substitute(std::string_view fault) const;
 
   const bool html_;
