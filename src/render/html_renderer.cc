@@ -367,7 +367,13 @@ void HtmlRenderer::end_run(ByteBuffer& out) {
   } else if (run_context_ != Context::kNone) {
     const size_t mark = out.size();
     run_.end(out);
-    escape_text(out, mark);
+    // A run cut by the pieces that came to nothing, in text: as a whole
+    // run that came to nothing (escape_run()).
+    if (!run_wrote_ && out.size() == mark && run_context_ == Context::kText) {
+      unjoin(out, mark);
+    } else {
+      escape_text(out, mark);
+    }
   }
   run_context_ = Context::kNone;
 }
@@ -413,6 +419,7 @@ bool HtmlRenderer::continue_run(const char*& p, const char* end, Context context
       p += run.bytes.size();
       const size_t mark = out.size();
       run_.add(run.bytes, out);
+      run_wrote_ |= out.size() != mark;
       escape_text(out, mark);
       if (p == end && !run_ends) return false;
     }
@@ -459,6 +466,7 @@ const char* HtmlRenderer::convert(std::string_view bytes, Context context, bool 
     const size_t mark = out.size();
     if (p == end && !run_ends) {
       run_.add(run.bytes, out);  // it may go on in the next call
+      run_wrote_ = out.size() != mark;
       escape_text(out, mark);
       run_context_ = context;
       break;

@@ -175,6 +175,7 @@ class HtmlRenderer final : private HtmlReceiver, public PageRenderer {
 
   bool skip_next_byte_ = false;                 // the byte after ATR or EXT
   Context run_context_ = Context::kNone;        // of the ISCII run under way
+  bool run_wrote_ = false;                      // and whether it wrote glyphs
   bool passage_open_ = false;                   // a FONT element around ISCII text
   const std::string* passage_start_ = nullptr;  // its start tag
   Chunk chunk_ = Chunk::kNew;

@@ -97,6 +97,10 @@ const Case kCases[] = {
      " <HTML> <BASE href=x> </HTML>"},
     {"ATR and its script code, EXT and its byte, produce nothing",
      "\xef\x42\xb3\xda\xf0\xb8 \xef\x42\xb3", "<FONT FACE=\"F\">kA k</FONT>"},
+    // (A run cut by the pieces came to nothing unescaped: found by the
+    // fuzz target, under 257 nested tables, where no FONT stands either.)
+    {"a run with no glyphs between '<' and a letter, cut anywhere: '<' escaped",
+     "<select><\x8cr>", "<select>&lt;r>"},
     {"a syllable over a long line is whole", std::string(3000, 'x') + "\xb3\xda",
      std::string(3000, 'x') + "<FONT FACE=\"F\">kA</FONT>"},
 };
